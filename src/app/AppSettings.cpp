@@ -1,0 +1,158 @@
+#include "app/AppSettings.h"
+
+#include "framework/SettingsStore.h"
+
+#include <QSet>
+
+#include <QSet>
+
+namespace {
+
+const QString kEditor = QStringLiteral("Editor");
+const QString kColors = QStringLiteral("Editor\\Colors");
+const QString kProjectBar = QStringLiteral("ProjectBar");
+const QString kGeneral = QStringLiteral("General");
+const QString kXmlTree = QStringLiteral("XMLTree");
+const QString kViews = QStringLiteral("Views");
+
+constexpr int kFontBytes = 259;
+constexpr int kExtensionBytes = 259;
+constexpr int kViewsBytes = 11;
+// Names and data longer than the enumeration's buffers cannot be read.
+constexpr int kEnumNameBytes = 999;
+constexpr int kEnumDataBytes = 1000;
+
+FileTypeEntry DefaultFileType()
+{
+    return {QString(), QStringLiteral("sxb"), 0};
+}
+
+void LoadFileTypes(FileTypeTable& table, const SettingsStore& store)
+{
+    table.clear();
+    for (const SettingsStore::Value& value : store.EnumValues(kViews)) {
+        if (value.type != SettingsStore::Type::String)
+            continue;
+        if (value.name.toUtf8().size() > kEnumNameBytes
+            || value.text.toUtf8().size() > kEnumDataBytes)
+            continue;
+        FileTypeEntry entry;
+        entry.extensions = CutToBytes(value.name, kExtensionBytes);
+        if (!value.text.isEmpty()) {
+            entry.syntaxKind = value.text.at(0).unicode() - u'0';
+            entry.views = CutToBytes(value.text.mid(1), kViewsBytes);
+        } else {
+            entry.views = QStringLiteral("s--");
+            entry.syntaxKind = 0;
+        }
+        if (entry.extensions.isEmpty())
+            table.insert(table.begin(), entry);
+        else
+            table.push_back(entry);
+    }
+    if (table.empty())
+        table.push_back(DefaultFileType());
+}
+
+} // namespace
+
+const char* StyleColorName(int index)
+{
+    static const char* const names[] = {
+        nullptr,  "Background", "Text",         "SelBackground", "SelText",
+        "Element", "ElementName", "Attribute",  "String",        "Comment",
+        "Preprocessor", "Keyword", "Number",    "ASP",
+    };
+    return index >= 1 && index <= StyleColorCount ? names[index] : nullptr;
+}
+
+QString CutToBytes(const QString& text, int maxBytes)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= maxBytes)
+        return text;
+    qsizetype end = maxBytes;
+    // Step back over continuation bytes so no character is split.
+    while (end > 0 && (uchar(utf8.at(end)) & 0xC0) == 0x80)
+        --end;
+    return QString::fromUtf8(utf8.left(end));
+}
+
+void SetStyleColor(int index, std::int32_t value, EditorStyle& style)
+{
+    if (index < 1 || index > StyleColorCount)
+        return;
+    style.colour[size_t(index)] = value;
+}
+
+void LoadSettings(AppSettings& s, const SettingsStore& store)
+{
+    s.editor.font = CutToBytes(
+        store.GetProfileString(kEditor, QStringLiteral("Font"), QStringLiteral("Courier New")),
+        kFontBytes);
+    s.editor.fontSize = store.GetProfileInt(kEditor, QStringLiteral("FontSize"), 10);
+    for (int i = 1; i <= StyleColorCount; ++i)
+        s.editor.colour[size_t(i)] =
+            store.GetProfileInt(kColors, QString::fromLatin1(StyleColorName(i)), AutomaticColor);
+
+    s.showFilePaths = store.GetProfileInt(kProjectBar, QStringLiteral("spFiles"), 1);
+    s.showFolderPaths = store.GetProfileInt(kProjectBar, QStringLiteral("spFolders"), 1);
+    s.showProjectPaths = store.GetProfileInt(kProjectBar, QStringLiteral("spProjects"), 1);
+    s.foldersFirst = store.GetProfileInt(kProjectBar, QStringLiteral("spFoldersFirst"), 1);
+
+    s.clearOutput = store.GetProfileInt(kGeneral, QStringLiteral("clearOutput"), 1);
+    s.reloadFiles = store.GetProfileInt(kGeneral, QStringLiteral("reloadFiles"), 1);
+    s.saveOnSwitch = store.GetProfileInt(kGeneral, QStringLiteral("saveOnSwitch"), 1);
+
+    s.treeFont = CutToBytes(
+        store.GetProfileString(kXmlTree, QStringLiteral("Font"), QStringLiteral("Tahoma")),
+        kFontBytes);
+    s.treeFontSize = store.GetProfileInt(kXmlTree, QStringLiteral("FontSize"), 8);
+    s.showAttributes = store.GetProfileInt(kXmlTree, QStringLiteral("showAttributes"), 1);
+    s.showText = store.GetProfileInt(kXmlTree, QStringLiteral("showText"), 1);
+    s.showComments = store.GetProfileInt(kXmlTree, QStringLiteral("showComments"), 1);
+    s.editXMLTree = store.GetProfileInt(kXmlTree, QStringLiteral("editXMLTree"), 1);
+
+    LoadFileTypes(s.fileTypes, store);
+}
+
+void SaveSettings(const AppSettings& s, SettingsStore& store)
+{
+    // One commit for the whole record.
+    SettingsStore::Batch batch(store);
+
+    store.WriteProfileString(kEditor, QStringLiteral("Font"), s.editor.font);
+    store.WriteProfileInt(kEditor, QStringLiteral("FontSize"), s.editor.fontSize);
+    for (int i = 1; i <= StyleColorCount; ++i)
+        store.WriteProfileInt(kColors, QString::fromLatin1(StyleColorName(i)),
+                              s.editor.colour[size_t(i)]);
+
+    store.WriteProfileInt(kProjectBar, QStringLiteral("spFiles"), s.showFilePaths);
+    store.WriteProfileInt(kProjectBar, QStringLiteral("spFolders"), s.showFolderPaths);
+    store.WriteProfileInt(kProjectBar, QStringLiteral("spProjects"), s.showProjectPaths);
+    store.WriteProfileInt(kProjectBar, QStringLiteral("spFoldersFirst"), s.foldersFirst);
+
+    store.WriteProfileInt(kGeneral, QStringLiteral("clearOutput"), s.clearOutput);
+    store.WriteProfileInt(kGeneral, QStringLiteral("reloadFiles"), s.reloadFiles);
+    store.WriteProfileInt(kGeneral, QStringLiteral("saveOnSwitch"), s.saveOnSwitch);
+
+    store.WriteProfileInt(kXmlTree, QStringLiteral("showAttributes"), s.showAttributes);
+    store.WriteProfileInt(kXmlTree, QStringLiteral("showText"), s.showText);
+    store.WriteProfileInt(kXmlTree, QStringLiteral("showComments"), s.showComments);
+    store.WriteProfileString(kXmlTree, QStringLiteral("Font"), s.treeFont);
+    store.WriteProfileInt(kXmlTree, QStringLiteral("FontSize"), s.treeFontSize);
+    store.WriteProfileInt(kXmlTree, QStringLiteral("editXMLTree"), s.editXMLTree);
+
+    // Written in table order so that the next load sees the same order; of
+    // two entries with the same list the earlier one wins.
+    store.DeleteSection(kViews);
+    store.CreateSection(kViews);
+    QSet<QString> written;
+    for (const FileTypeEntry& entry : s.fileTypes) {
+        if (written.contains(entry.extensions))
+            continue;
+        written.insert(entry.extensions);
+        store.WriteProfileString(kViews, entry.extensions,
+                                 QString::number(entry.syntaxKind) + entry.views);
+    }
+}

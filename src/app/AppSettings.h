@@ -1,0 +1,80 @@
+#pragma once
+// Every user option, loaded once at start and written back at a normal exit.
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class SettingsStore;
+
+// -1: the slot takes its automatic colour.
+constexpr std::int32_t AutomaticColor = -1;
+
+enum StyleColor {
+    ColorBackground = 1,
+    ColorText,
+    ColorSelBackground,
+    ColorSelText,
+    ColorElement,
+    ColorElementName,
+    ColorAttribute,
+    ColorString,
+    ColorComment,
+    ColorPreprocessor,
+    ColorKeyword,
+    ColorNumber,
+    ColorASP,
+    StyleColorCount = ColorASP
+};
+
+struct EditorStyle
+{
+    QString font;
+    int fontSize = 0;
+    // Slots 1..13 in stored form (red in bits 16..23); index 0 unused.
+    std::array<std::int32_t, StyleColorCount + 1> colour{};
+};
+
+struct FileTypeEntry
+{
+    QString extensions;  // comma-separated, no dots; empty for the default entry
+    QString views;       // one character per view kind, '-' = not offered
+    int syntaxKind = 0;
+};
+
+using FileTypeTable = std::vector<FileTypeEntry>;
+
+struct AppSettings
+{
+    int clearOutput = 0;
+    int reloadFiles = 0;
+    int saveOnSwitch = 0;
+    int showFilePaths = 0;
+    int showFolderPaths = 0;
+    int showProjectPaths = 0;
+    int foldersFirst = 0;
+    EditorStyle editor;
+    QString treeFont;
+    int treeFontSize = 0;
+    int showAttributes = 0;
+    int showText = 0;
+    int showComments = 0;
+    int editXMLTree = 0;
+    FileTypeTable fileTypes;
+};
+
+// Value names of the colour slots, index 1..13.
+const char* StyleColorName(int index);
+
+// Missing or unreadable values take their defaults; never fails.
+void LoadSettings(AppSettings& settings, const SettingsStore& store);
+void SaveSettings(const AppSettings& settings, SettingsStore& store);
+
+// Stores value (stored form, or -1) in slot index; indices outside 1..13
+// change nothing.
+void SetStyleColor(int index, std::int32_t value, EditorStyle& style);
+
+// The string cut to at most maxBytes bytes of UTF-8, never inside a character.
+QString CutToBytes(const QString& text, int maxBytes);

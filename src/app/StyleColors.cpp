@@ -1,0 +1,65 @@
+#include "app/StyleColors.h"
+
+#include "app/EditorApp.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+std::int32_t Rgb(int red, int green, int blue)
+{
+    return red | (green << 8) | (blue << 16);
+}
+
+std::int32_t AutomaticColour(int index)
+{
+    const QPalette palette = QGuiApplication::palette();
+    switch (index) {
+    case ColorBackground: return RefFromColor(palette.color(QPalette::Base));
+    case ColorText: return RefFromColor(palette.color(QPalette::Text));
+    case ColorSelBackground: return RefFromColor(palette.color(QPalette::Highlight));
+    case ColorSelText: return RefFromColor(palette.color(QPalette::HighlightedText));
+    case ColorElement: return Rgb(0, 0, 255);
+    case ColorElementName: return Rgb(128, 0, 0);
+    case ColorAttribute: return Rgb(255, 0, 0);
+    case ColorString: return Rgb(0, 0, 255);
+    case ColorComment: return Rgb(164, 164, 164);
+    case ColorPreprocessor: return Rgb(0, 128, 0);
+    case ColorKeyword: return Rgb(0, 0, 255);
+    case ColorNumber: return Rgb(0, 0, 0);
+    case ColorASP: return Rgb(255, 255, 0);
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual)
+{
+    if (index < 1 || index > StyleColorCount)
+        return AutomaticColor;
+    const EditorStyle& s = style ? *style : theApp.editor;
+    const std::int32_t stored = s.colour[size_t(index)];
+    if (stored == AutomaticColor)
+        return wantActual ? AutomaticColour(index) : AutomaticColor;
+    // Stored with red high; drawing wants red low: swap the first and third byte.
+    const auto v = std::uint32_t(stored);
+    return std::int32_t(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF) | (v & 0xFF000000u));
+}
+
+void SetStyleColor(int index, std::int32_t value, EditorStyle* style)
+{
+    SetStyleColor(index, value, style ? *style : theApp.editor);
+}
+
+QColor ColorFromRef(std::int32_t colorRef)
+{
+    const auto v = std::uint32_t(colorRef);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+std::int32_t RefFromColor(const QColor& color)
+{
+    return Rgb(color.red(), color.green(), color.blue());
+}

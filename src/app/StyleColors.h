@@ -1,0 +1,16 @@
+#pragma once
+// Colours of the source view's slots in drawing order (red in the lowest
+// byte), with the automatic ones taken from the application palette.
+
+#include "app/AppSettings.h"
+
+#include <QColor>
+
+// style null: the application's settings. For an automatic slot returns its
+// automatic colour when wantActual is set and -1 otherwise.
+std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual);
+void SetStyleColor(int index, std::int32_t value, EditorStyle* style);
+
+// Between the drawing order and QColor.
+QColor ColorFromRef(std::int32_t colorRef);
+std::int32_t RefFromColor(const QColor& color);

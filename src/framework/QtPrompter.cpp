@@ -1,0 +1,116 @@
+#include "framework/QtPrompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* DialogParent(QWidget* parent)
+{
+    return parent ? parent : QApplication::activeWindow();
+}
+
+QString NthFilter(const QString& filter, int index)
+{
+    const QStringList filters = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (index >= 1 && index <= filters.size())
+        return filters.at(index - 1);
+    return {};
+}
+
+void ConfigureFileDialog(QFileDialog& dialog, const Prompter::FileRequest& request)
+{
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.setNameFilter(request.filter);
+    const QString selected = NthFilter(request.filter, request.filterIndex);
+    if (!selected.isEmpty())
+        dialog.selectNameFilter(selected);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.initialName.isEmpty())
+        dialog.selectFile(request.initialName);
+}
+
+Prompter::FileAnswer MakeAnswer(const QFileDialog& dialog, bool accepted)
+{
+    Prompter::FileAnswer answer;
+    answer.accepted = accepted;
+    if (accepted) {
+        answer.paths = dialog.selectedFiles();
+        const QStringList filters = dialog.nameFilters();
+        answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    }
+    return answer;
+}
+
+} // namespace
+
+int QtPrompter::MessageBox(const QString& text, Buttons buttons, Icon icon)
+{
+    QMessageBox box(DialogParent(nullptr));
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    switch (icon) {
+    case IconError: box.setIcon(QMessageBox::Critical); break;
+    case IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case IconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case IconInformation: box.setIcon(QMessageBox::Information); break;
+    case NoIcon: break;
+    }
+    switch (buttons) {
+    case OK: box.setStandardButtons(QMessageBox::Ok); break;
+    case OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return IdOK;
+    case QMessageBox::Yes: return IdYes;
+    case QMessageBox::No: return IdNo;
+    default: return buttons == OK ? IdOK : (buttons == YesNo ? IdNo : IdCancel);
+    }
+}
+
+Prompter::FileAnswer QtPrompter::AskOpenFileNames(const FileRequest& request)
+{
+    QFileDialog dialog(DialogParent(request.parent));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    ConfigureFileDialog(dialog, request);
+    // The platform dialog cannot carry an extra check box; ours can.
+    QCheckBox* readOnly = nullptr;
+    if (request.readOnlyBox) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        readOnly = new QCheckBox(QObject::tr("Open as &read-only"), &dialog);
+        if (auto* grid = dialog.layout())
+            grid->addWidget(readOnly);
+    }
+    FileAnswer answer = MakeAnswer(dialog, dialog.exec() == QDialog::Accepted);
+    answer.readOnly = readOnly && readOnly->isChecked();
+    return answer;
+}
+
+Prompter::FileAnswer QtPrompter::AskSaveFileName(const FileRequest& request)
+{
+    QFileDialog dialog(DialogParent(request.parent));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    ConfigureFileDialog(dialog, request);
+    return MakeAnswer(dialog, dialog.exec() == QDialog::Accepted);
+}
+
+QString QtPrompter::AskFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(DialogParent(parent), title, start);
+}
+
+int QtPrompter::RunDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}

@@ -1,0 +1,218 @@
+#include "framework/SettingsStore.h"
+
+#include <algorithm>
+
+namespace {
+
+// The root ("") holds every section; otherwise "Views" holds "Views\X" but not "ViewsX".
+bool IsAtOrBelow(const QString& path, const QString& section)
+{
+    if (section.isEmpty())
+        return true;
+    return path.startsWith(section)
+            && (path.size() == section.size() || path.at(section.size()) == u'\\');
+}
+
+template <typename Sections>
+auto FindSection(Sections& sections, const QString& path)
+{
+    return std::find_if(sections.begin(), sections.end(),
+                        [&path](const auto& section) { return section.path == path; });
+}
+
+template <typename Values>
+auto FindValue(Values& values, const QString& name)
+{
+    return std::find_if(values.begin(), values.end(),
+                        [&name](const auto& value) { return value.name == name; });
+}
+
+template <typename Sections>
+const SettingsStore::Value* Lookup(const Sections& sections, const QString& section,
+                                   const QString& name)
+{
+    const auto s = FindSection(sections, section);
+    if (s == sections.end())
+        return nullptr;
+    const auto v = FindValue(s->values, name);
+    return v == s->values.end() ? nullptr : &*v;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() = default;
+SettingsStore::~SettingsStore() = default;
+
+int SettingsStore::GetProfileInt(const QString& section, const QString& name, int def) const
+{
+    const Value* value = Lookup(m_sections, section, name);
+    return value && value->type == Type::Int ? value->number : def;
+}
+
+QString SettingsStore::GetProfileString(const QString& section, const QString& name,
+                                        const QString& def) const
+{
+    const Value* value = Lookup(m_sections, section, name);
+    return value && value->type == Type::String ? value->text : def;
+}
+
+std::optional<QByteArray> SettingsStore::GetProfileBinary(const QString& section,
+                                                          const QString& name) const
+{
+    const Value* value = Lookup(m_sections, section, name);
+    if (value && value->type == Type::Binary)
+        return value->bytes;
+    return std::nullopt;
+}
+
+std::optional<SettingsStore::Value> SettingsStore::GetValue(const QString& section,
+                                                            const QString& name) const
+{
+    if (const Value* value = Lookup(m_sections, section, name))
+        return *value;
+    return std::nullopt;
+}
+
+void SettingsStore::WriteProfileInt(const QString& section, const QString& name, int value)
+{
+    Change change{Change::Kind::SetValue, section, {}};
+    change.value.name = name;
+    change.value.type = Type::Int;
+    change.value.number = value;
+    Record(std::move(change));
+}
+
+void SettingsStore::WriteProfileString(const QString& section, const QString& name,
+                                       const QString& value)
+{
+    Change change{Change::Kind::SetValue, section, {}};
+    change.value.name = name;
+    change.value.type = Type::String;
+    change.value.text = value;
+    Record(std::move(change));
+}
+
+void SettingsStore::WriteProfileBinary(const QString& section, const QString& name,
+                                       const QByteArray& value)
+{
+    Change change{Change::Kind::SetValue, section, {}};
+    change.value.name = name;
+    change.value.type = Type::Binary;
+    change.value.bytes = value;
+    Record(std::move(change));
+}
+
+// Deletions are recorded even when nothing local matches: the file may hold
+// the value or section from another instance, and the intent is that it goes.
+void SettingsStore::DeleteValue(const QString& section, const QString& name)
+{
+    Change change{Change::Kind::DeleteValue, section, {}};
+    change.value.name = name;
+    Record(std::move(change));
+}
+
+void SettingsStore::DeleteSection(const QString& section)
+{
+    Record({Change::Kind::DeleteSection, section, {}});
+}
+
+void SettingsStore::CreateSection(const QString& section)
+{
+    Record({Change::Kind::CreateSection, section, {}});
+}
+
+// Like a registry key, a section exists while it or any section below it does.
+bool SettingsStore::HasSection(const QString& section) const
+{
+    return std::any_of(m_sections.begin(), m_sections.end(),
+                       [&section](const Section& s) { return IsAtOrBelow(s.path, section); });
+}
+
+std::vector<SettingsStore::Value> SettingsStore::EnumValues(const QString& section) const
+{
+    const auto s = FindSection(m_sections, section);
+    return s == m_sections.end() ? std::vector<Value>() : s->values;
+}
+
+std::vector<QString> SettingsStore::Sections() const
+{
+    std::vector<QString> paths;
+    paths.reserve(m_sections.size());
+    for (const Section& section : m_sections)
+        paths.push_back(section.path);
+    return paths;
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store)
+    : m_store(store)
+{
+    ++m_store.m_batchDepth;
+}
+
+SettingsStore::Batch::~Batch()
+{
+    if (--m_store.m_batchDepth == 0)
+        m_store.Flush();
+}
+
+bool SettingsStore::Flush()
+{
+    if (m_pending.empty())
+        return true;
+    // A failed commit keeps the changes pending (they are already visible in
+    // memory), so the next write or Flush retries them, in order.
+    if (!Commit(m_pending))
+        return false;
+    m_pending.clear();
+    return true;
+}
+
+bool SettingsStore::Commit(const std::vector<Change>&)
+{
+    return true;
+}
+
+void SettingsStore::Apply(std::vector<Section>& sections, const Change& change)
+{
+    switch (change.kind) {
+    case Change::Kind::CreateSection:
+        if (FindSection(sections, change.section) == sections.end())
+            sections.push_back({change.section, {}});
+        break;
+    case Change::Kind::SetValue: {
+        auto section = FindSection(sections, change.section);
+        if (section == sections.end()) {
+            sections.push_back({change.section, {}});
+            section = std::prev(sections.end());
+        }
+        const auto value = FindValue(section->values, change.value.name);
+        if (value == section->values.end())
+            section->values.push_back(change.value);
+        else
+            *value = change.value;
+        break;
+    }
+    case Change::Kind::DeleteValue: {
+        const auto section = FindSection(sections, change.section);
+        if (section != sections.end()) {
+            const auto value = FindValue(section->values, change.value.name);
+            if (value != section->values.end())
+                section->values.erase(value);
+        }
+        break;
+    }
+    case Change::Kind::DeleteSection:
+        std::erase_if(sections, [&change](const Section& section) {
+            return IsAtOrBelow(section.path, change.section);
+        });
+        break;
+    }
+}
+
+void SettingsStore::Record(Change change)
+{
+    Apply(m_sections, change);
+    m_pending.push_back(std::move(change));
+    if (m_batchDepth == 0)
+        Flush();
+}

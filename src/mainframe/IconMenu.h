@@ -1,0 +1,45 @@
+#pragma once
+// A menu tree built from a menu table, its items being the shared command
+// actions, so a command shows the same state and icon wherever it appears.
+
+#include <QList>
+
+#include <map>
+
+class CCommandActions;
+class QIcon;
+class QMenu;
+class QWidget;
+
+class CIconMenu
+{
+public:
+    CIconMenu(CCommandActions& commands, QWidget* owner);
+    ~CIconMenu();
+    CIconMenu(const CIconMenu&) = delete;
+    CIconMenu& operator=(const CIconMenu&) = delete;
+
+    // Builds the tree of the menu resource; false when there is none.
+    bool LoadMenu(int resourceId);
+    int ResourceId() const { return m_resourceId; }
+
+    // The top-level popups, in menu-bar order.
+    const QList<QMenu*>& TopLevel() const { return m_topLevel; }
+    // Every popup of the tree, top-level ones included.
+    const QList<QMenu*>& Popups() const { return m_popups; }
+
+    // Gives the command's item its icon; false when the command is not in
+    // this menu.
+    bool SetItemIcon(int command, const QIcon& icon);
+
+private:
+    CCommandActions& m_commands;
+    QWidget* m_owner;
+    int m_resourceId = 0;
+    QList<QMenu*> m_topLevel;
+    QList<QMenu*> m_popups;
+};
+
+// The icon of each command in the menu icon table, from the icon theme.
+void AttachMenuIcons(CIconMenu& menu);
+QIcon CommandIcon(int command);

@@ -1,0 +1,291 @@
+#include "mainframe/MainFrame.h"
+
+#include "framework/CommandActions.h"
+#include "framework/OutputSink.h"
+#include "framework/View.h"
+#include "mainframe/IconMenu.h"
+#include "resources/MenuTables.h"
+#include "resources/StringTable.h"
+#include "resources/commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+// Idle refreshes of command state at most this often.
+constexpr int kIdleUpdateMs = 100;
+
+QString BarName(int controlId)
+{
+    return QStringLiteral("Bar%1").arg(controlId);
+}
+
+QString PaneText(int paneId)
+{
+    const char* text = Resources::LoadString(paneId);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+void UseBundledIconTheme()
+{
+    // Without a desktop session Qt knows no theme; ours is installed with
+    // the program's packages.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* parent)
+    : QMainWindow(parent),
+      m_store(store),
+      m_application(application),
+      m_commands(new CCommandActions(this)),
+      m_mdiArea(new QMdiArea(this))
+{
+    UseBundledIconTheme();
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("Orvane Studio"));
+    setCentralWidget(m_mdiArea);
+    m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+    resize(1024, 720);
+
+    m_commands->SetRouteProvider([this] { return CommandRoute(); });
+    CreateToolBars();
+    CreateStatusBar();
+    InstallAccelerators();
+    RegisterCommands();
+
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        // A closing window is still listed while it is being deactivated.
+        QTimer::singleShot(0, this, [this] { FollowDocumentCount(); });
+    });
+    qApp->installEventFilter(this);
+    m_commands->EnableIdleUpdates(kIdleUpdateMs, [this] { UpdateStatusPanes(); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::LoadMenus()
+{
+    m_defaultMenu = std::make_unique<CIconMenu>(*m_commands, this);
+    m_documentMenu = std::make_unique<CIconMenu>(*m_commands, this);
+    m_defaultMenu->LoadMenu(IDR_MAINFRAME);
+    m_documentMenu->LoadMenu(IDR_DOCUMENT);
+    AttachMenuIcons(*m_defaultMenu);
+    AttachMenuIcons(*m_documentMenu);
+    m_shownMenu = 0;
+    FollowDocumentCount();
+}
+
+void CMainFrame::ShowMenu(int resourceId)
+{
+    CIconMenu* menu = resourceId == IDR_DOCUMENT ? m_documentMenu.get() : m_defaultMenu.get();
+    if (!menu || m_shownMenu == menu->ResourceId())
+        return;
+    menuBar()->clear();
+    for (QMenu* top : menu->TopLevel())
+        menuBar()->addMenu(top);
+    m_shownMenu = menu->ResourceId();
+}
+
+void CMainFrame::FollowDocumentCount()
+{
+    ShowMenu(m_mdiArea->subWindowList().isEmpty() ? IDR_MAINFRAME : IDR_DOCUMENT);
+}
+
+void CMainFrame::CreateToolBars()
+{
+    for (const Resources::ToolBar& def : Resources::ToolBars()) {
+        auto* bar = new QToolBar(QString::fromUtf8(def.title), this);
+        bar->setObjectName(BarName(def.controlId));
+        for (int id : def.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = m_commands->Action(id);
+            if (action->icon().isNull())
+                action->setIcon(CommandIcon(id));
+            bar->addAction(action);
+        }
+        m_toolBars.emplace(def.controlId, bar);
+        if (def.controlId == IDW_FULLSCREEN_TOOLBAR) {
+            // It may not dock: a small window of its own, shown only in
+            // full-screen mode.
+            bar->setWindowFlags(Qt::Tool);
+            bar->setMovable(false);
+            bar->hide();
+            m_fullScreenBar = bar;
+        } else {
+            addToolBar(Qt::TopToolBarArea, bar);
+        }
+    }
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(BarName(IDW_STATUS_BAR));
+    for (int paneId : Resources::StatusPanes()) {
+        if (paneId == 0)
+            continue;  // the message pane is the bar's own
+        auto* pane = new QLabel(QStringLiteral(" "), bar);
+        pane->setObjectName(QStringLiteral("Pane%1").arg(paneId));
+        // As wide as its string, so longer texts have room reserved.
+        const QString text = PaneText(paneId);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 8);
+        pane->setFrameShape(QFrame::StyledPanel);
+        pane->setFrameShadow(QFrame::Sunken);
+        bar->addPermanentWidget(pane);
+        m_panes.emplace(paneId, pane);
+    }
+}
+
+void CMainFrame::InstallAccelerators()
+{
+    std::map<int, QList<QKeySequence>> keysById;
+    for (const Resources::Accelerator& accel : Resources::MainAccelerators())
+        keysById[accel.id].append(QKeySequence(QString::fromLatin1(accel.keys)));
+    for (const auto& [id, keys] : keysById) {
+        QAction* action = m_commands->Action(id);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+}
+
+void CMainFrame::RegisterCommands()
+{
+    auto barToggle = [this](int command, QWidget* bar) {
+        OnCommand(command, [this, bar] { ToggleBar(bar); });
+        OnUpdate(command, [bar](CCmdUI& ui) { ui.SetCheck(bar && !bar->isHidden()); });
+    };
+    barToggle(ID_VIEW_TOOLBAR, ToolBarById(IDW_TOOLBAR_STANDARD));
+    barToggle(ID_VIEW_PROJECT_TOOLBAR, ToolBarById(IDW_PROJECT_TOOLBAR));
+    barToggle(ID_VIEW_FIND_TOOLBAR, ToolBarById(IDW_FIND_TOOLBAR));
+    barToggle(ID_VIEW_STATUS_BAR, statusBar());
+
+    OnCommand(ID_VIEW_FULLSCREEN, [this] { ToggleFullScreen(); });
+    OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_fullScreen);
+    });
+    // The tag-properties window is never created.
+    OnUpdate(ID_VIEW_PROPERTIES, [](CCmdUI& ui) {
+        ui.Enable(false);
+        ui.SetCheck(0);
+    });
+}
+
+void CMainFrame::ToggleBar(QWidget* bar)
+{
+    if (bar)
+        bar->setVisible(bar->isHidden());
+}
+
+QToolBar* CMainFrame::ToolBarById(int controlId) const
+{
+    auto it = m_toolBars.find(controlId);
+    return it == m_toolBars.end() ? nullptr : it->second;
+}
+
+QLabel* CMainFrame::StatusPane(int paneId) const
+{
+    auto it = m_panes.find(paneId);
+    return it == m_panes.end() ? nullptr : it->second;
+}
+
+CCmdRoute CMainFrame::CommandRoute() const
+{
+    std::vector<CCmdTarget*> targets;
+    // The current window even while another application has the focus.
+    if (auto* child = dynamic_cast<CMDIChildFrame*>(m_mdiArea->currentSubWindow())) {
+        if (CView* view = child->GetActiveView()) {
+            targets.push_back(view);
+            targets.push_back(view->DocumentTarget());
+        }
+        targets.push_back(child);
+    }
+    targets.push_back(const_cast<CMainFrame*>(this));
+    targets.push_back(m_application);
+    return CCmdRoute(std::move(targets));
+}
+
+void CMainFrame::UpdateStatusPanes()
+{
+    const CView* view = nullptr;
+    if (auto* child = dynamic_cast<CMDIChildFrame*>(m_mdiArea->currentSubWindow()))
+        view = child->GetActiveView();
+    const std::optional<CView::CaretStatus> caret =
+        view ? view->SourceViewStatus() : std::nullopt;
+
+    auto setPane = [this](int id, const QString& text) {
+        if (QLabel* pane = StatusPane(id); pane && pane->text() != text)
+            pane->setText(text);
+    };
+    QString position = QStringLiteral(" ");
+    if (caret) {
+        QString lines = QString::number(caret->startRow + 1);
+        QString chars = QString::number(caret->startColumn + 1);
+        if (caret->startRow != caret->endRow || caret->startColumn != caret->endColumn) {
+            lines += u'-' + QString::number(caret->endRow + 1);
+            chars += u'-' + QString::number(caret->endColumn + 1);
+        }
+        position = QString::asprintf(Resources::LoadString(ID_INDICATOR_POSITION),
+                                     lines.toUtf8().constData(), chars.toUtf8().constData());
+    }
+    setPane(ID_INDICATOR_POSITION, position);
+    setPane(ID_INDICATOR_OVR,
+            caret && caret->overwrite ? PaneText(ID_INDICATOR_OVR) : QStringLiteral(" "));
+    setPane(ID_INDICATOR_READ, view && view->DocumentReadOnly() ? PaneText(ID_INDICATOR_READ)
+                                                                : QStringLiteral(" "));
+}
+
+void CMainFrame::ReportError(const QString& text)
+{
+    if (!m_output) {
+        qWarning("%s", qPrintable(text));
+        return;
+    }
+    auto row = std::make_unique<OutputRow>();
+    row->tab = TabApplication;
+    row->image = ImageError;
+    row->text = text;
+    m_output->AddRow(std::move(row));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_fullScreen)
+        LeaveFullScreen();
+    SaveLayout();
+    event->accept();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_fullScreen && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        QWidget* top = widget ? widget->window() : nullptr;
+        if (top == this || (top && top == m_fullScreenBar))
+            LeaveFullScreen();  // and the key goes on as usual
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The main window: menus, toolbars, status bar and the document area; keeps
+// its placement and bar layout across runs and offers a full-screen mode.
+
+#include "framework/CmdTarget.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+
+class CCommandActions;
+class CIconMenu;
+class OutputSink;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class SettingsStore;
+
+class CMainFrame : public QMainWindow, public CCmdTarget
+{
+    Q_OBJECT
+
+public:
+    // application ends the command route.
+    CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the no-document and the document menu and shows the first.
+    void LoadMenus();
+    // Shows menu 128 (no document) or 129 (document).
+    void ShowMenu(int resourceId);
+    int ShownMenu() const { return m_shownMenu; }
+
+    void SaveLayout();
+    void RestoreLayout(bool withPlacement);
+    bool LayoutIsValid() const;
+
+    void ToggleFullScreen();
+    bool IsFullScreen() const { return m_fullScreen; }
+
+    // An error row in the "Application Output" tab.
+    void ReportError(const QString& text);
+    void SetOutputSink(OutputSink* sink) { m_output = sink; }
+
+    CCmdRoute CommandRoute() const;
+    CCommandActions& Commands() { return *m_commands; }
+    QMdiArea* MdiArea() const { return m_mdiArea; }
+    QToolBar* ToolBarById(int controlId) const;
+    QLabel* StatusPane(int paneId) const;
+    void UpdateStatusPanes();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateToolBars();
+    void CreateStatusBar();
+    void InstallAccelerators();
+    void RegisterCommands();
+    void ToggleBar(QWidget* bar);
+    void EnterFullScreen();
+    void LeaveFullScreen();
+    void FollowDocumentCount();
+
+    SettingsStore& m_store;
+    CCmdTarget* m_application;
+    OutputSink* m_output = nullptr;
+    CCommandActions* m_commands;
+    QMdiArea* m_mdiArea;
+    std::unique_ptr<CIconMenu> m_defaultMenu;
+    std::unique_ptr<CIconMenu> m_documentMenu;
+    int m_shownMenu = 0;
+    std::map<int, QToolBar*> m_toolBars;
+    std::map<int, QLabel*> m_panes;
+    QToolBar* m_fullScreenBar = nullptr;
+    bool m_fullScreen = false;
+};

@@ -1,0 +1,116 @@
+// The main frame's stored placement and bar layout, and full-screen mode.
+
+#include "mainframe/MainFrame.h"
+
+#include "framework/SettingsStore.h"
+#include "resources/commands.h"
+
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kMainWindow = QStringLiteral("Workspace\\Main Window");
+const QString kPlacement = QStringLiteral("WindowPlacement");
+const QString kDocking = QStringLiteral("Workspace\\Docking");
+const QString kBarState = QStringLiteral("BarState");
+const QString kBars = QStringLiteral("Bars");
+const QString kStatusBar = QStringLiteral("StatusBar");
+
+// Offset of the full-screen toolbar from the screen's corner.
+constexpr int kFullScreenBarOffset = 50;
+
+} // namespace
+
+void CMainFrame::SaveLayout()
+{
+    SettingsStore::Batch batch(m_store);
+    m_store.WriteProfileBinary(kMainWindow, kPlacement, saveGeometry());
+    // The bars the block mentions, so a later version with other bars can
+    // tell the block is not its own.
+    QStringList bars;
+    for (const QToolBar* bar : findChildren<QToolBar*>()) {
+        if (bar != m_fullScreenBar)
+            bars.append(bar->objectName());
+    }
+    for (const QDockWidget* dock : findChildren<QDockWidget*>())
+        bars.append(dock->objectName());
+    m_store.WriteProfileString(kDocking, kBars, bars.join(u','));
+    m_store.WriteProfileBinary(kDocking, kBarState, saveState());
+    m_store.WriteProfileInt(kDocking, kStatusBar, statusBar()->isHidden() ? 0 : 1);
+}
+
+void CMainFrame::RestoreLayout(bool withPlacement)
+{
+    if (withPlacement) {
+        // A block that does not restore is ignored like a wrong-sized one.
+        if (std::optional<QByteArray> placement = m_store.GetProfileBinary(kMainWindow, kPlacement))
+            restoreGeometry(*placement);
+    }
+    if (!LayoutIsValid())
+        return;
+    const std::optional<QByteArray> state = m_store.GetProfileBinary(kDocking, kBarState);
+    if (state && restoreState(*state))
+        statusBar()->setVisible(m_store.GetProfileInt(kDocking, kStatusBar, 1) != 0);
+}
+
+bool CMainFrame::LayoutIsValid() const
+{
+    if (!m_store.GetProfileBinary(kDocking, kBarState))
+        return false;
+    const QString bars = m_store.GetProfileString(kDocking, kBars);
+    for (const QString& name : bars.split(u',', Qt::SkipEmptyParts)) {
+        const QWidget* bar = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
+        if (!bar || bar == m_fullScreenBar
+            || !(qobject_cast<const QToolBar*>(bar) || qobject_cast<const QDockWidget*>(bar)))
+            return false;
+    }
+    return true;
+}
+
+void CMainFrame::ToggleFullScreen()
+{
+    if (m_fullScreen)
+        LeaveFullScreen();
+    else
+        EnterFullScreen();
+}
+
+void CMainFrame::EnterFullScreen()
+{
+    if (m_fullScreen)
+        return;
+    SaveLayout();
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->hide();
+    for (int id : {IDW_TOOLBAR_STANDARD, IDW_FIND_TOOLBAR, IDW_PROJECT_TOOLBAR}) {
+        if (QToolBar* bar = ToolBarById(id))
+            bar->hide();
+    }
+    statusBar()->hide();
+    if (m_fullScreenBar) {
+        const QScreen* screen = this->screen();
+        const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+        m_fullScreenBar->adjustSize();
+        m_fullScreenBar->move(corner + QPoint(kFullScreenBarOffset, kFullScreenBarOffset));
+        m_fullScreenBar->show();
+    }
+    m_fullScreen = true;
+}
+
+void CMainFrame::LeaveFullScreen()
+{
+    if (!m_fullScreen)
+        return;
+    m_fullScreen = false;
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (std::optional<QByteArray> placement = m_store.GetProfileBinary(kMainWindow, kPlacement))
+        restoreGeometry(*placement);
+    RestoreLayout(false);
+    if (m_fullScreenBar)
+        m_fullScreenBar->hide();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The string table: fixed texts looked up by number. Status-bar indicator
+// texts use their pane ids (commands.h); the others are named here.
+
+constexpr int IDS_FILTER_FILES = 2000;          // open/save filter; default extension + 1
+constexpr int IDS_DEFAULT_EXT_FILES = 2001;
+constexpr int IDS_FILTER_PROJECTS = 2002;
+constexpr int IDS_DEFAULT_EXT_PROJECTS = 2003;
+constexpr int IDS_CANNOT_FIND_STRING = 8606;    // printf format: the search text
+constexpr int IDS_UNDO_LABELLED = 8615;         // printf format: the action label
+constexpr int IDS_REDO_LABELLED = 8616;
+constexpr int IDS_UNDO = 8617;
+constexpr int IDS_REDO = 8618;
+constexpr int IDS_ACTION_LABEL_FIRST = 8619;    // label of undo action code n is FIRST + n
+constexpr int IDS_ACTION_LABEL_LAST = 8630;
+constexpr int IDS_FILE_EXTENSION_EXISTS = 9000;
+constexpr int IDS_APP_TITLE = 57344;
+
+namespace Resources {
+
+// nullptr for an id the table does not hold.
+const char* LoadString(int id);
+
+} // namespace Resources

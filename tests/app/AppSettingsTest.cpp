@@ -1,0 +1,198 @@
+#include "app/AppSettings.h"
+#include "app/StyleColors.h"
+#include "framework/SettingsStore.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kViews = QStringLiteral("Views");
+
+AppSettings Loaded(const SettingsStore& store)
+{
+    AppSettings settings;
+    LoadSettings(settings, store);
+    return settings;
+}
+
+std::string Describe(const FileTypeTable& table)
+{
+    std::string out;
+    for (const FileTypeEntry& e : table)
+        out += "[" + e.extensions.toStdString() + "|" + e.views.toStdString() + "|"
+               + std::to_string(e.syntaxKind) + "]";
+    return out;
+}
+
+} // namespace
+
+TEST(AppSettings, FreshProfileYieldsDefaults)
+{
+    SettingsStore store;
+    const AppSettings s = Loaded(store);
+    EXPECT_EQ(s.editor.font, QStringLiteral("Courier New"));
+    EXPECT_EQ(s.editor.fontSize, 10);
+    for (int i = 1; i <= StyleColorCount; ++i)
+        EXPECT_EQ(s.editor.colour[size_t(i)], AutomaticColor) << "slot " << i;
+    for (int flag : {s.clearOutput, s.reloadFiles, s.saveOnSwitch, s.showFilePaths,
+                     s.showFolderPaths, s.showProjectPaths, s.foldersFirst, s.showAttributes,
+                     s.showText, s.showComments, s.editXMLTree})
+        EXPECT_EQ(flag, 1);
+    EXPECT_EQ(s.treeFont, QStringLiteral("Tahoma"));
+    EXPECT_EQ(s.treeFontSize, 8);
+    EXPECT_EQ(Describe(s.fileTypes), "[|sxb|0]");
+}
+
+TEST(AppSettings, EveryFieldSurvivesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.reg"));
+    const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio");
+
+    AppSettings s;
+    {
+        SettingsStore empty;
+        LoadSettings(s, empty);
+    }
+    s.clearOutput = 0;
+    s.reloadFiles = 0;
+    s.saveOnSwitch = 0;
+    s.showFilePaths = 0;
+    s.showFolderPaths = 0;
+    s.showProjectPaths = 0;
+    s.foldersFirst = 0;
+    s.editor.font = QStringLiteral("DejaVu Sans Mono");
+    s.editor.fontSize = 13;
+    s.editor.colour[ColorComment] = 0x00A0B0C0;
+    s.editor.colour[ColorASP] = 0;
+    s.treeFont = QStringLiteral("Liberation Sans");
+    s.treeFontSize = 11;
+    s.showAttributes = 0;
+    s.showText = 0;
+    s.showComments = 0;
+    s.editXMLTree = 0;
+    s.fileTypes = {{QString(), QStringLiteral("sx-"), 0},
+                   {QStringLiteral("xml, xsl"), QStringLiteral("sx-"), 1},
+                   {QStringLiteral("sql"), QStringLiteral("s--"), 5},
+                   {QStringLiteral("css"), QStringLiteral("s-b"), 4}};
+    {
+        RegFileSettingsStore store(path, root);
+        SaveSettings(s, store);
+    }
+    RegFileSettingsStore reread(path, root);
+    const AppSettings r = Loaded(reread);
+    EXPECT_EQ(r.clearOutput, 0);
+    EXPECT_EQ(r.reloadFiles, 0);
+    EXPECT_EQ(r.saveOnSwitch, 0);
+    EXPECT_EQ(r.showFilePaths, 0);
+    EXPECT_EQ(r.showFolderPaths, 0);
+    EXPECT_EQ(r.showProjectPaths, 0);
+    EXPECT_EQ(r.foldersFirst, 0);
+    EXPECT_EQ(r.editor.font, s.editor.font);
+    EXPECT_EQ(r.editor.fontSize, 13);
+    EXPECT_EQ(r.editor.colour, s.editor.colour);
+    EXPECT_EQ(r.treeFont, s.treeFont);
+    EXPECT_EQ(r.treeFontSize, 11);
+    EXPECT_EQ(r.showAttributes, 0);
+    EXPECT_EQ(r.showText, 0);
+    EXPECT_EQ(r.showComments, 0);
+    EXPECT_EQ(r.editXMLTree, 0);
+    EXPECT_EQ(Describe(r.fileTypes), Describe(s.fileTypes));
+}
+
+TEST(AppSettings, ViewsValuesAreReadByTheirRules)
+{
+    struct Case
+    {
+        const char* name;
+        const char* data;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"xml", "1sx-", "[|sxb|0][xml|sx-|1]"},
+        {"xml", "0", "[|sxb|0][xml||0]"},
+        {"xml", "", "[|sxb|0][xml|s--|0]"},
+        // A first character that is no digit gives a kind outside 0..5.
+        {"xml", "xsx-", "[|sxb|0][xml|sx-|72]"},
+        {"xml", "1sxbsxbsxbsxb", "[|sxb|0][xml|sxbsxbsxbsx|1]"},
+    };
+    for (const Case& c : cases) {
+        SettingsStore store;
+        store.WriteProfileString(kViews, QString(), QStringLiteral("0sxb"));
+        store.WriteProfileString(kViews, QString::fromUtf8(c.name), QString::fromUtf8(c.data));
+        EXPECT_EQ(Describe(Loaded(store).fileTypes), c.expected) << c.name << "=" << c.data;
+    }
+}
+
+TEST(AppSettings, ViewsEnumerationSkipsWhatItCannotReadAndPutsDefaultFirst)
+{
+    SettingsStore store;
+    store.WriteProfileString(kViews, QStringLiteral("htm, html"), QStringLiteral("1s-b"));
+    store.WriteProfileInt(kViews, QStringLiteral("number"), 5);
+    store.WriteProfileString(kViews, QString(1200, u'e'), QStringLiteral("1sxb"));
+    store.WriteProfileString(kViews, QString(), QStringLiteral("2s--"));
+    store.WriteProfileString(kViews, QStringLiteral("css"), QStringLiteral("4s--"));
+    EXPECT_EQ(Describe(Loaded(store).fileTypes), "[|s--|2][htm, html|s-b|1][css|s--|4]");
+
+    SettingsStore onlyUnreadable;
+    onlyUnreadable.WriteProfileBinary(kViews, QStringLiteral("xml"), QByteArray("1sxb"));
+    EXPECT_EQ(Describe(Loaded(onlyUnreadable).fileTypes), "[|sxb|0]");
+}
+
+TEST(AppSettings, SaveKeepsTableOrderAndEarliestDuplicateWins)
+{
+    AppSettings s;
+    SettingsStore store;
+    LoadSettings(s, store);
+    store.WriteProfileString(kViews, QStringLiteral("stale"), QStringLiteral("0s--"));
+    s.fileTypes = {{QString(), QStringLiteral("sxb"), 0},
+                   {QStringLiteral("b"), QStringLiteral("s--"), 2},
+                   {QStringLiteral("a"), QStringLiteral("sx-"), 1},
+                   {QStringLiteral("b"), QStringLiteral("--b"), 3}};
+    SaveSettings(s, store);
+    EXPECT_EQ(Describe(Loaded(store).fileTypes), "[|sxb|0][b|s--|2][a|sx-|1]");
+    // Saved twice, still the same order.
+    AppSettings again = Loaded(store);
+    SaveSettings(again, store);
+    EXPECT_EQ(Describe(Loaded(store).fileTypes), "[|sxb|0][b|s--|2][a|sx-|1]");
+}
+
+TEST(AppSettings, LongTextsAreCutWithoutSplittingCharacters)
+{
+    SettingsStore store;
+    store.WriteProfileString(QStringLiteral("Editor"), QStringLiteral("Font"),
+                             QString(258, u'a') + QStringLiteral("é"));
+    const AppSettings s = Loaded(store);
+    EXPECT_EQ(s.editor.font, QString(258, u'a'));
+}
+
+TEST(StyleColors, StoredAndAutomaticColoursInDrawingOrder)
+{
+    EditorStyle style;
+    style.colour.fill(AutomaticColor);
+    // Slot 5 is automatically pure blue: blue lives in bits 16..23 for drawing.
+    EXPECT_EQ(GetStyleColor(ColorElement, &style, true), 0x00FF0000);
+    EXPECT_EQ(GetStyleColor(ColorElement, &style, false), AutomaticColor);
+    EXPECT_EQ(GetStyleColor(ColorComment, &style, true), 0x00A4A4A4);
+
+    SetStyleColor(ColorElement, 0x00FF0000, &style);  // stored red
+    EXPECT_EQ(GetStyleColor(ColorElement, &style, true), 0x000000FF);
+    EXPECT_EQ(GetStyleColor(ColorElement, &style, false), 0x000000FF);
+    EXPECT_EQ(ColorFromRef(GetStyleColor(ColorElement, &style, true)), QColor(255, 0, 0));
+
+    const auto slots = style.colour;
+    SetStyleColor(14, 0x123456, &style);
+    SetStyleColor(0, 0x123456, &style);
+    SetStyleColor(-1, 0x123456, &style);
+    EXPECT_EQ(style.colour, slots);
+
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(ColorFromRef(GetStyleColor(ColorBackground, &style, true)),
+              palette.color(QPalette::Base));
+    EXPECT_EQ(ColorFromRef(GetStyleColor(ColorSelText, &style, true)),
+              palette.color(QPalette::HighlightedText));
+}
