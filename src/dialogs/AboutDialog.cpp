@@ -3,16 +3,12 @@
 #include "ui_AboutDialog.h"
 
 #include <QApplication>
-#include <QStyle>
 
 CAboutDialog::CAboutDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDialog>())
 {
     m_ui->setupUi(this);
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
-    m_ui->icon->setPixmap(icon.pixmap(32, 32));
+    m_ui->icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 

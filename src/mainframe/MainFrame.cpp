@@ -56,6 +56,8 @@ CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* p
       m_mdiArea(new QMdiArea(this))
 {
     UseBundledIconTheme();
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvane.svg")));
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Orvane Studio"));
     setCentralWidget(m_mdiArea);
