@@ -50,6 +50,7 @@ public:
     // Creates the section when missing (opening a key creates it).
     void CreateSection(const QString& section);
 
+    // True while the section or any section below it exists, as with registry keys.
     bool HasSection(const QString& section) const;
     // Values in stored order, the unnamed value included.
     std::vector<Value> EnumValues(const QString& section) const;
@@ -70,7 +71,8 @@ public:
         SettingsStore& m_store;
     };
 
-    // Hands pending changes to the backend now; false when it could not store them.
+    // Hands pending changes to the backend now; false when it could not store
+    // them. They then stay pending, and the next write or Flush retries them.
     bool Flush();
 
 protected:

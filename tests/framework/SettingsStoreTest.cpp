@@ -450,7 +450,8 @@ TEST(SettingsStoreDefaultPath, FollowsXdgConfigHome)
     qputenv("XDG_CONFIG_HOME", "/tmp/xdg-test");
     EXPECT_EQ(RegFileSettingsStore::DefaultPath(),
               QStringLiteral("/tmp/xdg-test/QX Software/Orvane Studio.reg"));
-    const QString fallback = QDir::homePath() + QStringLiteral("/.config/QX Software/Orvane Studio.reg");
+    const QString fallback =
+            QDir::homePath() + QStringLiteral("/.config/QX Software/Orvane Studio.reg");
     qputenv("XDG_CONFIG_HOME", "");
     EXPECT_EQ(RegFileSettingsStore::DefaultPath(), fallback);
     qunsetenv("XDG_CONFIG_HOME");
