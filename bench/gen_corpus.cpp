@@ -1,0 +1,516 @@
+// Writes the benchmark corpus: three XML files of 1, 10 and 100 MiB and a
+// folder tree of mixed text files. The output depends only on the seeds
+// below, so figures from different machines and runs load the same bytes.
+//
+//   gen_corpus [DIR]     (default /tmp/orvane-corpus)
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bump when the output changes, so stale corpora are rebuilt.
+constexpr const char* kMarker = ".complete-v1";
+
+// splitmix64: tiny, fast, and the same on every standard library.
+class Rng
+{
+public:
+    explicit Rng(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (m_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, n).
+    std::uint32_t Below(std::uint32_t n)
+    {
+        return std::uint32_t((unsigned __int128)Next() * n >> 64);
+    }
+    // Uniform in [lo, hi].
+    int Range(int lo, int hi) { return lo + int(Below(std::uint32_t(hi - lo + 1))); }
+    bool Chance(std::uint32_t percent) { return Below(100) < percent; }
+
+private:
+    std::uint64_t m_state;
+};
+
+constexpr std::array kCommonWords = {
+    "the", "of", "and", "to", "in", "is", "for", "that", "with", "on", "as", "by", "at",
+    "from", "this", "be", "or", "are", "an", "which", "it", "not", "all", "can", "each",
+    "value", "order", "file", "record", "window", "system", "default", "element", "table",
+    "project", "index", "version", "number", "account", "service", "customer",
+};
+constexpr std::array kTags = {
+    "section", "item", "entry", "record", "group", "node", "block", "list", "field",
+    "meta", "data", "part", "chapter", "row", "column", "config", "setting", "product",
+};
+constexpr std::array kLeafTags = {
+    "title", "name", "value", "description", "note", "label", "summary", "price",
+    "author", "date", "status", "comment", "keyword", "address", "city", "code",
+};
+constexpr std::array kAttrs = {
+    "id", "name", "type", "class", "lang", "ref", "status", "version", "count", "key",
+    "role", "href", "enabled", "mode",
+};
+constexpr std::array kEntities = {
+    "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#169;", "&#x20AC;", "&#8212;",
+};
+constexpr const char* kConsonants = "bcdfghklmnprstvwz";
+constexpr const char* kVowels = "aeiou";
+constexpr const char* kAlnum =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+template <std::size_t N>
+const char* Pick(Rng& rng, const std::array<const char*, N>& list)
+{
+    return list[rng.Below(N)];
+}
+
+// Common words most of the time, otherwise made-up words of 1 to 14 letters,
+// so the lengths vary like real prose.
+void AppendWord(std::string& out, Rng& rng)
+{
+    if (rng.Chance(45)) {
+        out += Pick(rng, kCommonWords);
+        return;
+    }
+    int letters = rng.Range(1, 14);
+    for (int i = 0; i < letters; ++i)
+        out += (i % 2 == 0) ? kConsonants[rng.Below(17)] : kVowels[rng.Below(5)];
+}
+
+// Words separated by spaces, with punctuation and now and then an entity.
+void AppendText(std::string& out, Rng& rng, std::size_t bytes, bool entities)
+{
+    std::size_t end = out.size() + bytes;
+    bool first = true;
+    while (out.size() < end) {
+        if (!first)
+            out += ' ';
+        first = false;
+        if (entities && rng.Below(40) == 0)
+            out += Pick(rng, kEntities);
+        else
+            AppendWord(out, rng);
+        std::uint32_t p = rng.Below(20);
+        if (p == 0)
+            out += '.';
+        else if (p == 1)
+            out += ',';
+    }
+}
+
+void AppendAttributeValue(std::string& out, Rng& rng, const char* attr)
+{
+    if (std::strcmp(attr, "id") == 0 || std::strcmp(attr, "count") == 0) {
+        out += std::to_string(rng.Below(1000000));
+    } else if (std::strcmp(attr, "href") == 0) {
+        out += "http://example.com/";
+        AppendWord(out, rng);
+        out += '/';
+        AppendWord(out, rng);
+        out += ".html";
+    } else if (std::strcmp(attr, "enabled") == 0) {
+        out += rng.Chance(50) ? "true" : "false";
+    } else if (std::strcmp(attr, "version") == 0) {
+        out += std::to_string(rng.Below(10)) + '.' + std::to_string(rng.Below(20));
+    } else {
+        AppendWord(out, rng);
+        if (rng.Chance(20)) {
+            out += rng.Chance(10) ? " &amp; " : " ";
+            AppendWord(out, rng);
+        }
+    }
+}
+
+void AppendAttribute(std::string& out, Rng& rng, int index, int start)
+{
+    // Walking the list from a random start keeps the names in one tag unique.
+    const char* name = kAttrs[std::size_t(start + index) % kAttrs.size()];
+    out += ' ';
+    out += name;
+    if (index >= int(kAttrs.size()))
+        out += std::to_string(index);
+    bool single = rng.Below(8) == 0;
+    out += single ? "='" : "=\"";
+    AppendAttributeValue(out, rng, name);
+    out += single ? '\'' : '"';
+}
+
+void AppendAttributes(std::string& out, Rng& rng, int count)
+{
+    int start = int(rng.Below(kAttrs.size()));
+    for (int i = 0; i < count; ++i)
+        AppendAttribute(out, rng, i, start);
+}
+
+// Writes one XML document of at least targetBytes.
+class XmlWriter
+{
+public:
+    XmlWriter(std::string& out, Rng& rng) : m_out(out), m_rng(rng) {}
+
+    void Document(std::size_t targetBytes)
+    {
+        m_end = m_out.size() + targetBytes;
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        m_out += "<!-- Benchmark corpus: generated data, no meaning. -->\n";
+        m_out += "<catalog xmlns=\"http://example.com/ns/catalog\" version=\"1.0\">\n";
+        m_lines += 3;
+        while (m_out.size() < m_end) {
+            // Most files indent with spaces; some parts use tabs.
+            std::uint32_t style = m_rng.Below(100);
+            m_indent = style < 15 ? "\t" : style < 60 ? "  " : "    ";
+            Element(1, m_rng.Range(2, 8));
+        }
+        m_out += "</catalog>\n";
+    }
+
+private:
+    void Indent(int level)
+    {
+        for (int i = 0; i < level; ++i)
+            m_out += m_indent;
+    }
+    void NewLine()
+    {
+        m_out += '\n';
+        ++m_lines;
+    }
+
+    void Element(int level, int maxLevel)
+    {
+        if (level >= maxLevel || (level > 1 && m_rng.Chance(30))) {
+            Leaf(level);
+            return;
+        }
+        const char* tag = Pick(m_rng, kTags);
+        Indent(level);
+        m_out += '<';
+        m_out += tag;
+        AppendAttributes(m_out, m_rng, m_rng.Range(0, 3));
+        m_out += '>';
+        NewLine();
+        int children = m_rng.Range(1, 6);
+        // Subtrees can be large; stop near the size asked for.
+        for (int i = 0; i < children && (i == 0 || m_out.size() < m_end); ++i)
+            Element(level + 1, maxLevel);
+        Indent(level);
+        m_out += "</";
+        m_out += tag;
+        m_out += '>';
+        NewLine();
+    }
+
+    void Leaf(int level)
+    {
+        if (m_lines >= m_nextLong) {
+            LongLeaf(level);
+            m_nextLong = m_lines + std::uint64_t(m_rng.Range(4000, 6000));
+            return;
+        }
+        std::uint32_t kind = m_rng.Below(100);
+        const char* tag = Pick(m_rng, kLeafTags);
+        Indent(level);
+        if (kind < 50) {
+            m_out += '<';
+            m_out += tag;
+            AppendAttributes(m_out, m_rng, m_rng.Below(3) == 0 ? 1 : 0);
+            m_out += '>';
+            AppendText(m_out, m_rng, m_rng.Range(2, 40), kind < 8);
+            m_out += "</";
+            m_out += tag;
+            m_out += '>';
+            NewLine();
+        } else if (kind < 68) {
+            m_out += "<para>";
+            NewLine();
+            int lines = m_rng.Range(2, 8);
+            for (int i = 0; i < lines; ++i) {
+                Indent(level + 1);
+                AppendText(m_out, m_rng, m_rng.Range(20, 70), true);
+                NewLine();
+            }
+            Indent(level);
+            m_out += "</para>";
+            NewLine();
+        } else if (kind < 85) {
+            m_out += '<';
+            m_out += tag;
+            AppendAttributes(m_out, m_rng, m_rng.Range(1, 3));
+            m_out += "/>";
+            NewLine();
+        } else if (kind < 94) {
+            m_out += "<!-- ";
+            AppendText(m_out, m_rng, m_rng.Range(10, 50), false);
+            m_out += " -->";
+            NewLine();
+        } else {
+            m_out += "<script><![CDATA[";
+            NewLine();
+            int lines = m_rng.Range(1, 5);
+            for (int i = 0; i < lines; ++i) {
+                Indent(level + 1);
+                m_out += "if (a < b && c > d) { total += ";
+                m_out += std::to_string(m_rng.Below(1000));
+                m_out += "; }";
+                NewLine();
+            }
+            Indent(level);
+            m_out += "]]></script>";
+            NewLine();
+        }
+    }
+
+    // A line over 1 KiB: a long attribute list, a long text run, or a run
+    // with nowhere to break (encoded data).
+    void LongLeaf(int level)
+    {
+        Indent(level);
+        switch (m_rng.Below(3)) {
+        case 0: {
+            m_out += "<record";
+            std::size_t lineStart = m_out.rfind('\n') + 1;
+            auto length = std::size_t(m_rng.Range(1100, 3000));
+            int start = int(m_rng.Below(kAttrs.size()));
+            for (int i = 0; m_out.size() - lineStart < length; ++i)
+                AppendAttribute(m_out, m_rng, i, start);
+            m_out += "/>";
+            break;
+        }
+        case 1:
+            m_out += "<description>";
+            AppendText(m_out, m_rng, m_rng.Range(1100, 4000), true);
+            m_out += "</description>";
+            break;
+        default: {
+            m_out += "<data encoding=\"base64\">";
+            int n = m_rng.Range(1500, 5000);
+            for (int i = 0; i < n; ++i)
+                m_out += kAlnum[m_rng.Below(62)];
+            m_out += "</data>";
+            break;
+        }
+        }
+        NewLine();
+    }
+
+    std::string& m_out;
+    Rng& m_rng;
+    const char* m_indent = "  ";
+    std::size_t m_end = 0;
+    std::uint64_t m_lines = 0;
+    std::uint64_t m_nextLong = 5000;
+};
+
+void MakeHtml(std::string& out, Rng& rng, std::size_t target)
+{
+    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n  <meta charset=\"utf-8\">\n";
+    out += "  <title>";
+    AppendText(out, rng, 20, false);
+    out += "</title>\n  <link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n";
+    while (out.size() < target) {
+        out += "  <div class=\"";
+        AppendWord(out, rng);
+        out += "\">\n    <h2>";
+        AppendText(out, rng, rng.Range(8, 30), false);
+        out += "</h2>\n";
+        int paras = rng.Range(1, 4);
+        for (int i = 0; i < paras; ++i) {
+            out += "    <p>";
+            AppendText(out, rng, rng.Range(30, 60), true);
+            out += "\n      <a href=\"#";
+            AppendWord(out, rng);
+            out += "\">";
+            AppendWord(out, rng);
+            out += "</a> ";
+            AppendText(out, rng, rng.Range(20, 50), true);
+            out += "</p>\n";
+        }
+        if (rng.Chance(40)) {
+            out += "    <ul>\n";
+            int items = rng.Range(2, 6);
+            for (int i = 0; i < items; ++i) {
+                out += "      <li>";
+                AppendText(out, rng, rng.Range(5, 40), false);
+                out += "</li>\n";
+            }
+            out += "    </ul>\n";
+        }
+        out += "  </div>\n";
+    }
+    out += "</body>\n</html>\n";
+}
+
+void MakeCss(std::string& out, Rng& rng, std::size_t target)
+{
+    static constexpr std::array props = {
+        "color", "background-color", "margin", "padding", "border", "font-size",
+        "display", "width", "line-height",
+    };
+    while (out.size() < target) {
+        if (rng.Chance(15)) {
+            out += "/* ";
+            AppendText(out, rng, rng.Range(10, 50), false);
+            out += " */\n";
+        }
+        out += rng.Chance(50) ? "." : "#";
+        AppendWord(out, rng);
+        if (rng.Chance(40)) {
+            out += " > ";
+            out += Pick(rng, kLeafTags);
+        }
+        out += " {\n";
+        int n = rng.Range(1, 6);
+        for (int i = 0; i < n; ++i) {
+            out += "    ";
+            out += Pick(rng, props);
+            char value[32];
+            std::snprintf(value, sizeof value, ": #%06x;\n", unsigned(rng.Below(0x1000000)));
+            out += value;
+        }
+        out += "}\n\n";
+    }
+}
+
+void MakeText(std::string& out, Rng& rng, std::size_t target)
+{
+    while (out.size() < target) {
+        int lines = rng.Range(1, 8);
+        for (int i = 0; i < lines; ++i) {
+            AppendText(out, rng, rng.Range(30, 75), false);
+            out += '\n';
+        }
+        out += '\n';
+    }
+}
+
+bool WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::error_code ec;
+    if (fs::file_size(path, ec) == bytes.size() && !ec)
+        return true;  // same seed, same size: this is our earlier output
+    fs::path tmp = path;
+    tmp += ".part";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "gen_corpus: cannot write %s: %s\n", tmp.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (ok)
+        fs::rename(tmp, path, ec);
+    if (!ok || ec) {
+        std::fprintf(stderr, "gen_corpus: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MakeXml(const fs::path& path, std::uint64_t seed, std::size_t bytes)
+{
+    std::string out;
+    out.reserve(bytes + (1 << 16));
+    Rng rng(seed);
+    XmlWriter(out, rng).Document(bytes);
+    return WriteFile(path, out);
+}
+
+// 200 files of 2 KiB to 400 KiB (log-uniform) in folders up to three deep.
+bool MakeTree(const fs::path& dir)
+{
+    Rng rng(0x7e57f11e5ULL);
+    std::vector<fs::path> folders{dir};
+    for (int i = 0; i < 24; ++i) {
+        fs::path parent = folders[rng.Below(std::uint32_t(folders.size()))];
+        if (std::distance(dir.begin(), dir.end()) + 3
+            <= std::distance(parent.begin(), parent.end()))
+            parent = dir;
+        std::string name;
+        AppendWord(name, rng);
+        folders.push_back(parent / (name + std::to_string(i)));
+    }
+    for (const fs::path& f : folders)
+        fs::create_directories(f);
+
+    static constexpr std::array exts = {".xml", ".xml", ".html", ".css", ".txt"};
+    std::string out;
+    for (int i = 0; i < 200; ++i) {
+        const fs::path& folder = folders[rng.Below(std::uint32_t(folders.size()))];
+        const char* ext = exts[rng.Below(exts.size())];
+        // 2^11 .. 2^18.6 bytes
+        double exp = 11.0 + double(rng.Below(7600)) / 1000.0;
+        auto size = std::size_t(std::exp2(exp));
+        out.clear();
+        Rng fileRng(rng.Next());
+        if (std::strcmp(ext, ".xml") == 0)
+            XmlWriter(out, fileRng).Document(size);
+        else if (std::strcmp(ext, ".html") == 0)
+            MakeHtml(out, fileRng, size);
+        else if (std::strcmp(ext, ".css") == 0)
+            MakeCss(out, fileRng, size);
+        else
+            MakeText(out, fileRng, size);
+        std::string name;
+        AppendWord(name, rng);
+        if (!WriteFile(folder / (name + "_" + std::to_string(i) + ext), out))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fs::path dir = argc > 1 ? argv[1] : "/tmp/orvane-corpus";
+    const std::array<std::pair<const char*, std::size_t>, 3> files = {{
+        {"big.xml", std::size_t(100) << 20},
+        {"medium.xml", std::size_t(10) << 20},
+        {"small.xml", std::size_t(1) << 20},
+    }};
+
+    bool complete = fs::exists(dir / kMarker);
+    for (const auto& [name, size] : files)
+        complete = complete && fs::exists(dir / name);
+    if (complete) {
+        std::printf("gen_corpus: %s is up to date\n", dir.c_str());
+        return 0;
+    }
+
+    std::error_code ec;
+    fs::remove(dir / kMarker, ec);
+    fs::create_directories(dir / "tree", ec);
+    if (ec) {
+        std::fprintf(stderr, "gen_corpus: cannot create %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+    std::uint64_t seed = 0x0c0ffee5eedULL;
+    for (const auto& [name, size] : files) {
+        if (!MakeXml(dir / name, seed++, size))
+            return 1;
+    }
+    if (!MakeTree(dir / "tree"))
+        return 1;
+    if (!WriteFile(dir / kMarker, "1\n"))
+        return 1;
+    std::printf("gen_corpus: wrote %s\n", dir.c_str());
+    return 0;
+}

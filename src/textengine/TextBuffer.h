@@ -1,0 +1,143 @@
+#pragma once
+// The text of one document: an array of lines with flag bits, the undo
+// history, the line-end style and the read-only and modified states. Every
+// change is reported to the attached listeners.
+
+#include "textengine/LineStore.h"
+#include "textengine/TextPoint.h"
+#include "textengine/UndoRecord.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TextBufferListener;
+
+constexpr std::uint32_t BookmarkFlag = 0x80000;
+constexpr int kUndoLimit = 1024;
+
+enum UndoAction {
+    ActionUnknown = 0,
+    ActionPaste,
+    ActionDeleteSelection,
+    ActionCut,
+    ActionTyping,
+    ActionBackspace,
+    ActionIndent,
+    ActionDragAndDrop,
+    ActionReplace,
+    ActionDelete,
+    ActionAutoIndent,
+    ActionToggleComment,
+};
+
+// The byte strings of the three line-end styles.
+std::string_view LineEndString(int style);
+
+class CTextBuffer
+{
+public:
+    CTextBuffer();
+    virtual ~CTextBuffer();
+    CTextBuffer(const CTextBuffer&) = delete;
+    CTextBuffer& operator=(const CTextBuffer&) = delete;
+
+    // Display text of an undo action code; false for an unknown code.
+    virtual bool ActionLabel(int action, QString& text) const;
+    virtual void SetModified(bool flag);
+    virtual void SetReadOnly(bool flag);
+
+    // Lines and states.
+    bool CreateEmpty(int style);
+    void Clear();
+    bool IsLoaded() const { return m_loaded; }
+    int LineCount() const { return m_lines.Count(); }
+    int LineLength(int line) const { return m_lines.Length(line); }
+    const char* LineText(int line) const { return m_lines.Text(line); }
+    std::string_view Line(int line) const { return m_lines.View(line); }
+    std::uint32_t LineFlags(int line) const { return m_lines.Flags(line); }
+    int LineEndStyle() const { return m_lineEndStyle; }
+    bool IsReadOnly() const { return m_readOnly; }
+    bool IsModified() const { return m_modified; }
+    // length -1 measures a zero-terminated text; position -1 appends.
+    void AddLine(const char* text, int length = -1, int position = -1);
+    void ExtendLine(int line, const char* text, int length = -1);
+
+    // Flags and bookmarks.
+    int FirstLineWithFlag(std::uint32_t mask) const;
+    int FindSingleFlag(std::uint32_t mask) const;
+    void ChangeLineFlag(int line, std::uint32_t mask, bool set, bool unique);
+    int NextBookmark(int line) const;
+    int PrevBookmark(int line) const;
+
+    // The range's text with lineEnd between lines (null: "\r\n").
+    std::string CopyRange(int startLine, int startChar, int endLine, int endChar,
+                          const char* lineEnd = nullptr) const;
+
+    // Views.
+    void AttachView(TextBufferListener* view);
+    void DetachView(TextBufferListener* view);
+    void NotifyViews(TextBufferListener* source, const EditContext* context, unsigned hints,
+                     int line);
+
+    // Editing primitives, without undo.
+    bool InsertRaw(TextBufferListener* source, int line, int ch, std::string_view text,
+                   int& endLine, int& endChar);
+    bool DeleteRaw(TextBufferListener* source, int startLine, int startChar, int endLine,
+                   int endChar);
+
+    // Recorded edits and the history.
+    bool InsertEdit(TextBufferListener* view, int line, int ch, std::string_view text,
+                    int& endLine, int& endChar, int action);
+    bool DeleteEdit(TextBufferListener* view, int startLine, int startChar, int endLine,
+                    int endChar, int action);
+    void OpenUndoGroup(bool merge = false);
+    void CloseUndoGroup(TextBufferListener* view = nullptr);
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo(TextPoint& point);
+    bool Redo(TextPoint& point);
+    bool UndoLabel(QString& label) const;
+    bool RedoLabel(QString& label) const;
+    void RecordUndo(bool isInsert, TextPoint start, TextPoint end, std::string_view text,
+                    int action, std::vector<std::uint32_t> pieces = {});
+
+    int UndoPosition() const { return m_undoPosition; }
+    int SavedPosition() const { return m_savedPosition; }
+    int UndoRecordCount() const { return int(m_undoRecords.size()); }
+
+    // Files.
+    // style -1 detects the style; ask: ask once before breaking long lines.
+    bool LoadFile(const QString& path, int style, bool ask);
+    // style -1 keeps the buffer's own style.
+    bool SaveFile(const QString& path, int style, bool clearModified);
+
+private:
+    friend class TextFileLoader;
+    bool InsertPieces(TextBufferListener* source, int line, int ch,
+                      const std::vector<std::string_view>& pieces, int& endLine, int& endChar);
+    std::vector<std::uint32_t> PiecesWithCarriageReturns(int startLine, int startChar,
+                                                         int endLine, int endChar) const;
+    void FixModifiedAfterUndo();
+    void ReinsertDeleted(const UndoRecord& record);
+    void ResetHistory();
+
+    bool m_loaded = false;
+    bool m_readOnly = false;
+    bool m_modified = false;
+    int m_lineEndStyle = LineEndCrLf;
+    int m_undoLimit = kUndoLimit;
+    LineStore m_lines;
+    std::vector<UndoRecord> m_undoRecords;
+    int m_undoPosition = 0;
+    // -1 once the saved state has left the history.
+    int m_savedPosition = 0;
+    bool m_inUndoGroup = false;
+    bool m_groupStartPending = false;
+    std::vector<TextBufferListener*> m_views;
+    std::string m_scratch;
+    std::vector<std::string_view> m_pieces;
+};
