@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -180,7 +181,17 @@ void CTextBuffer::DetachView(TextBufferListener* view)
 void CTextBuffer::NotifyViews(TextBufferListener* source, const EditContext* context,
                               unsigned hints, int line)
 {
-    // A view may detach itself while being told.
+    // A view may detach itself while being told; a copy on the stack keeps
+    // typing free of allocations.
+    constexpr std::size_t kInline = 8;
+    if (m_views.size() <= kInline) {
+        std::array<TextBufferListener*, kInline> views{};
+        const std::size_t count = m_views.size();
+        std::copy(m_views.begin(), m_views.end(), views.begin());
+        for (std::size_t i = 0; i < count; ++i)
+            views[i]->OnBufferChanged(source, context, hints, line);
+        return;
+    }
     const std::vector<TextBufferListener*> views = m_views;
     for (TextBufferListener* view : views)
         view->OnBufferChanged(source, context, hints, line);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,7 +132,8 @@ private:
     int m_lineEndStyle = LineEndCrLf;
     int m_undoLimit = kUndoLimit;
     LineStore m_lines;
-    std::vector<UndoRecord> m_undoRecords;
+    // A deque: at the limit every new record drops the oldest group from the front.
+    std::deque<UndoRecord> m_undoRecords;
     int m_undoPosition = 0;
     // -1 once the saved state has left the history.
     int m_savedPosition = 0;
