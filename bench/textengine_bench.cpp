@@ -45,6 +45,9 @@ struct Figure
 Figure g_figures[] = {
     {"load_100mb_vs_read", "ratio", "<= 8", {}},
     {"save_100mb_vs_write", "ratio", "<= 2", {}},
+    // The same save against a write that is also flushed to disk, as every
+    // save is: what is left is the program's own cost.
+    {"save_100mb_vs_flushed_write", "ratio", "<= 2", {}},
     {"insert_char_us_100mb", "us", "< 2", {}},
     {"insert_char_us_1mb", "us", "< 2", {}},
     {"load_rss_per_byte", "ratio", "<= 1.5", {}},
@@ -103,8 +106,9 @@ long ReadLimit(const std::string& path)
     return n < 0 ? -1 : lines;
 }
 
-// The floor for saving: one write of bytes already laid out in memory.
-bool WriteLimit(const std::string& path, const std::string& bytes)
+// The floor for saving: one write of bytes already laid out in memory,
+// optionally flushed to disk before the file is closed.
+bool WriteLimit(const std::string& path, const std::string& bytes, bool flush = false)
 {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -118,7 +122,8 @@ bool WriteLimit(const std::string& path, const std::string& bytes)
         p += n;
         left -= std::size_t(n);
     }
-    return ::close(fd) == 0 && left == 0;
+    const bool flushed = !flush || ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && left == 0 && flushed;
 }
 
 std::string ReadAll(const std::string& path)
@@ -233,12 +238,17 @@ void SaveFileBench(benchmark::State& state)
     }
     std::string plain = CorpusPath("bench-write.tmp");
     std::string target = CorpusPath("bench-save.xml");
-    std::vector<double> writes, saves;
+    std::vector<double> writes, flushedWrites, saves;
     std::uintmax_t savedSize = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         bool ok = WriteLimit(plain, bytes);
         writes.push_back(SecondsSince(start));
+        ::unlink(plain.c_str());
+
+        start = Clock::now();
+        ok = WriteLimit(plain, bytes, true) && ok;
+        flushedWrites.push_back(SecondsSince(start));
         ::unlink(plain.c_str());
 
         start = Clock::now();
@@ -255,7 +265,9 @@ void SaveFileBench(benchmark::State& state)
         }
     }
     double write = Median(writes), save = Median(saves);
+    const double flushedWrite = Median(flushedWrites);
     state.counters["write_ms"] = write * 1e3;
+    state.counters["flushed_write_ms"] = flushedWrite * 1e3;
     state.counters["save_ms"] = save * 1e3;
     state.counters["vs_write"] = write > 0 ? save / write : 0;
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
@@ -265,6 +277,8 @@ void SaveFileBench(benchmark::State& state)
                        + std::to_string(bytes.size()));
     if (write > 0)
         SetFigure("save_100mb_vs_write", save / write);
+    if (flushedWrite > 0)
+        SetFigure("save_100mb_vs_flushed_write", save / flushedWrite);
 }
 
 // Typing into the first line. The typed run is taken out again every few
@@ -279,6 +293,7 @@ void InsertCharBench(benchmark::State& state, const char* file, const char* figu
         return;
     }
     buffer.AttachView(&listener);
+    const int lineLength = buffer.LineLength(0);
     std::vector<double> batches;  // microseconds per key
     int pending = 0;
     bool ok = true;
@@ -296,8 +311,11 @@ void InsertCharBench(benchmark::State& state, const char* file, const char* figu
         }
     }
     buffer.DetachView(&listener);
-    if (!ok || listener.calls < state.iterations()) {
-        state.SkipWithError("InsertEdit failed or the view was not told");
+    const bool typed = buffer.LineLength(0) == lineLength + pending
+                       && buffer.Line(0).substr(0, std::size_t(pending))
+                              == std::string(std::size_t(pending), 'x');
+    if (!ok || !typed || listener.calls < state.iterations()) {
+        state.SkipWithError("InsertEdit failed, typed elsewhere or did not tell the view");
         return;
     }
     double perKey = Median(batches);
@@ -382,10 +400,11 @@ void Register()
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (const File& f : files) {
-        // A fixed count: each run of the function loads the file once.
+        // A fixed count, so the file is loaded once; not a whole number of
+        // batches, so the check at the end sees typed keys.
         RegisterBenchmark((std::string("BM_InsertChar/") + f.name).c_str(), InsertCharBench,
                           f.name, f.insertFigure)
-            ->Iterations(200 * 1024)
+            ->Iterations(200000)
             ->Unit(benchmark::kMicrosecond);
     }
     RegisterBenchmark("BM_LoadRss/big.xml", LoadRssBench, "big.xml")
