@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when the output changes, so stale corpora are rebuilt.
-constexpr const char* kMarker = ".complete-v1";
+constexpr const char* kMarker = ".complete-v2";
 
 // splitmix64: tiny, fast, and the same on every standard library.
 class Rng
@@ -423,6 +423,79 @@ bool WriteFile(const fs::path& path, const std::string& bytes)
     return true;
 }
 
+// C++ source: includes, macros with continuation lines, comments of both
+// kinds, strings with escapes, character literals, numbers and keywords.
+void MakeCpp(std::string& out, Rng& rng, std::size_t target)
+{
+    static constexpr std::array types = {"int", "unsigned", "double", "bool", "char",
+                                         "std::size_t", "long", "float", "auto"};
+    static constexpr std::array numbers = {"0", "1", "42", "0x7fff", "0xDEADbeef", "3.25",
+                                           "1e-9", "2.5E+3", "100000", "0x10"};
+    out += "// Generated source for benchmarks.\n#include <cstdio>\n#include <vector>\n\n";
+    int fn = 0;
+    while (out.size() < target) {
+        const int kind = int(rng.Below(10));
+        if (kind == 0) {
+            out += "#define MACRO_";
+            out += std::to_string(fn);
+            out += "(a, b) \\\n    do { \\\n        (a) += (b); \\\n    } while (false)\n\n";
+        } else if (kind == 1) {
+            out += "/* ";
+            AppendText(out, rng, 60 + rng.Below(100), false);
+            out += "\n   ";
+            AppendText(out, rng, 40 + rng.Below(60), false);
+            out += " */\n";
+        }
+        out += "static ";
+        out += Pick(rng, types);
+        out += " function_";
+        out += std::to_string(fn++);
+        out += "(const std::vector<int>& values, int count)\n{\n";
+        const int statements = 3 + int(rng.Below(12));
+        for (int i = 0; i < statements; ++i) {
+            out += "    ";
+            switch (rng.Below(6)) {
+            case 0:
+                out += Pick(rng, types);
+                out += " value";
+                out += std::to_string(i);
+                out += " = ";
+                out += Pick(rng, numbers);
+                out += ";  // ";
+                AppendText(out, rng, 10 + rng.Below(40), false);
+                break;
+            case 1:
+                out += "std::printf(\"";
+                AppendText(out, rng, 10 + rng.Below(40), false);
+                out += " %d\\n\", count);";
+                break;
+            case 2:
+                out += "if (count > ";
+                out += Pick(rng, numbers);
+                out += " && values.size() != 0)\n        return '\\0' != 'x';";
+                break;
+            case 3:
+                out += "for (int i = 0; i < count; ++i)\n        count += values[i] * ";
+                out += Pick(rng, numbers);
+                out += ";";
+                break;
+            case 4:
+                out += "while (count-- > 0) { /* ";
+                AppendText(out, rng, 10 + rng.Below(30), false);
+                out += " */ }";
+                break;
+            default:
+                out += "switch (count) { case 1: break; default: return ";
+                out += Pick(rng, numbers);
+                out += "; }";
+                break;
+            }
+            out += "\n";
+        }
+        out += "    return count;\n}\n\n";
+    }
+}
+
 bool MakeXml(const fs::path& path, std::uint64_t seed, std::size_t bytes)
 {
     std::string out;
@@ -489,6 +562,7 @@ int main(int argc, char** argv)
     bool complete = fs::exists(dir / kMarker);
     for (const auto& [name, size] : files)
         complete = complete && fs::exists(dir / name);
+    complete = complete && fs::exists(dir / "big.cpp");
     if (complete) {
         std::printf("gen_corpus: %s is up to date\n", dir.c_str());
         return 0;
@@ -505,6 +579,14 @@ int main(int argc, char** argv)
     std::uint64_t seed = 0x0c0ffee5eedULL;
     for (const auto& [name, size] : files) {
         if (!MakeXml(dir / name, seed++, size))
+            return 1;
+    }
+    {
+        std::string cpp;
+        cpp.reserve((std::size_t(100) << 20) + (1 << 16));
+        Rng rng(seed++);
+        MakeCpp(cpp, rng, std::size_t(100) << 20);
+        if (!WriteFile(dir / "big.cpp", cpp))
             return 1;
     }
     if (!MakeTree(dir / "tree"))

@@ -6,6 +6,7 @@
 // same I/O, alternating within one benchmark and taking medians, because the
 // machines running this are shared and noisy.
 
+#include "BenchSupport.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextBufferListener.h"
 
@@ -29,82 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::string g_corpus = "/tmp/orvane-corpus";
-
-struct Figure
-{
-    const char* name;
-    const char* unit;
-    const char* target;
-    std::optional<double> value;
-};
-
-// Printed in this order at the end, those whose benchmark ran.
-Figure g_figures[] = {
-    {"load_100mb_vs_read", "ratio", "<= 8", {}},
-    {"save_100mb_vs_write", "ratio", "<= 2", {}},
-    // The same save against a write that is also flushed to disk, as every
-    // save is: what is left is the program's own cost.
-    {"save_100mb_vs_flushed_write", "ratio", "<= 2", {}},
-    {"insert_char_us_100mb", "us", "< 2", {}},
-    {"insert_char_us_1mb", "us", "< 2", {}},
-    {"load_rss_per_byte", "ratio", "<= 1.5", {}},
-};
-
-void SetFigure(const char* name, double value)
-{
-    for (Figure& f : g_figures) {
-        if (std::strcmp(f.name, name) == 0)
-            f.value = value;
-    }
-}
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-std::string CorpusPath(const char* file)
-{
-    return (fs::path(g_corpus) / file).string();
-}
-
-QString QPath(const std::string& path)
-{
-    return QString::fromLocal8Bit(path.data(), qsizetype(path.size()));
-}
-
-// The floor for loading: the bytes have to be read and the lines found.
-long ReadLimit(const std::string& path)
-{
-    static std::vector<char> block(32 * 1024);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    long lines = 0;
-    ssize_t n;
-    while ((n = ::read(fd, block.data(), block.size())) > 0) {
-        const char* p = block.data();
-        const char* end = p + n;
-        while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p))))) {
-            ++lines;
-            ++p;
-        }
-    }
-    ::close(fd);
-    return n < 0 ? -1 : lines;
-}
+using namespace bench;
 
 // The floor for saving: one write of bytes already laid out in memory,
 // optionally flushed to disk before the file is closed.
@@ -417,28 +343,21 @@ void Register()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [--benchmark_...] [CORPUS_DIR]\n", argv[0]);
+    if (!TakeCorpusArgument(argc, argv, {"small.xml", "medium.xml", "big.xml"}))
         return 2;
-    }
-    if (argc == 2)
-        g_corpus = argv[1];
-    for (const char* file : {"small.xml", "medium.xml", "big.xml"}) {
-        if (!fs::exists(CorpusPath(file))) {
-            std::fprintf(stderr, "%s: no %s; run gen_corpus %s first\n", argv[0],
-                         CorpusPath(file).c_str(), g_corpus.c_str());
-            return 2;
-        }
-    }
+    DeclareFigures({
+        {"load_100mb_vs_read", "ratio", "<= 8", {}},
+        {"save_100mb_vs_write", "ratio", "<= 2", {}},
+        // The same save against a write that is also flushed to disk, as
+        // every save is: what is left is the program's own cost.
+        {"save_100mb_vs_flushed_write", "ratio", "<= 2", {}},
+        {"insert_char_us_100mb", "us", "< 2", {}},
+        {"insert_char_us_1mb", "us", "< 2", {}},
+        {"load_rss_per_byte", "ratio", "<= 1.5", {}},
+    });
     Register();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    std::fflush(stdout);
-    for (const Figure& f : g_figures) {
-        if (f.value)
-            std::printf("figure: %s = %.2f %s (target %s)\n", f.name, *f.value, f.unit,
-                        f.target);
-    }
+    PrintFigures();
     return 0;
 }

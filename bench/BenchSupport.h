@@ -1,0 +1,44 @@
+#pragma once
+// What every benchmark program shares: the corpus, the read limit that load
+// figures are measured in, medians, and the figure lines printed at the end.
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start);
+double Median(std::vector<double> values);
+
+// The corpus folder (argument of the program, default /tmp/orvane-corpus).
+extern std::string g_corpus;
+std::string CorpusPath(const char* file);
+QString QPath(const std::string& path);
+
+// The floor for reading a file: read() in 32 KiB blocks, counting line ends
+// with memchr. Returns the line-end count, -1 on error.
+long ReadLimit(const std::string& path);
+
+struct Figure
+{
+    const char* name;
+    const char* unit;
+    const char* target;
+    std::optional<double> value;
+};
+// The program's figures, printed in this order by PrintFigures.
+void DeclareFigures(std::vector<Figure> figures);
+void SetFigure(const char* name, double value);
+void PrintFigures();
+
+// Parses "[--benchmark_...] [CORPUS_DIR]" after benchmark::Initialize and
+// checks that the named corpus files exist; false: usage printed.
+bool TakeCorpusArgument(int argc, char** argv, const std::vector<const char*>& files);
+
+} // namespace bench
