@@ -57,7 +57,9 @@ bool CTextBuffer::CreateEmpty(int style)
 void CTextBuffer::Clear()
 {
     m_lines.Clear();
-    m_undoRecords.clear();
+    // The history goes with the text it described; positions into freed
+    // records would let undo read them.
+    ResetHistory();
     m_undoRecords.shrink_to_fit();
     m_loaded = false;
 }
@@ -197,11 +199,23 @@ void CTextBuffer::NotifyViews(TextBufferListener* source, const EditContext* con
         view->OnBufferChanged(source, context, hints, line);
 }
 
+bool CTextBuffer::OverlapsLine(int line, std::string_view text) const
+{
+    const char* begin = m_lines.Text(line);
+    const char* end = begin + m_lines.Capacity(line);
+    return !text.empty() && text.data() < end && begin < text.data() + text.size();
+}
+
 bool CTextBuffer::InsertRaw(TextBufferListener* source, int line, int ch, std::string_view text,
                             int& endLine, int& endChar)
 {
     if (m_readOnly)
         return false;
+    // Text taken from the line being edited would move under our feet.
+    if (OverlapsLine(line, text)) {
+        const std::string copy(text);
+        return InsertRaw(source, line, ch, copy, endLine, endChar);
+    }
     // Pieces end at a carriage return; a line feed right after it belongs to
     // the same line break, any other line feed is an ordinary byte.
     m_pieces.clear();

@@ -123,6 +123,7 @@ private:
     std::vector<std::uint32_t> PiecesWithCarriageReturns(int startLine, int startChar,
                                                          int endLine, int endChar) const;
     void FixModifiedAfterUndo();
+    bool OverlapsLine(int line, std::string_view text) const;
     void ReinsertDeleted(const UndoRecord& record);
     void ResetHistory();
 

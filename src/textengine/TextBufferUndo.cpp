@@ -28,6 +28,11 @@ bool CTextBuffer::ActionLabel(int action, QString& text) const
 bool CTextBuffer::InsertEdit(TextBufferListener* view, int line, int ch, std::string_view text,
                              int& endLine, int& endChar, int action)
 {
+    if (OverlapsLine(line, text)) {
+        // The record must keep the text as it was, not what the edit made of it.
+        const std::string copy(text);
+        return InsertEdit(view, line, ch, copy, endLine, endChar, action);
+    }
     if (!InsertRaw(view, line, ch, text, endLine, endChar))
         return false;
     const bool opened = !m_inUndoGroup;
@@ -60,8 +65,9 @@ bool CTextBuffer::DeleteEdit(TextBufferListener* view, int startLine, int startC
 void CTextBuffer::OpenUndoGroup(bool merge)
 {
     m_inUndoGroup = true;
-    if (!merge || m_undoPosition == 0)
-        m_groupStartPending = true;
+    // Merging joins the group below even when the last close marked a new
+    // start, or a run of typing could never undo as one step.
+    m_groupStartPending = !merge || m_undoPosition == 0;
 }
 
 void CTextBuffer::CloseUndoGroup(TextBufferListener* view)
