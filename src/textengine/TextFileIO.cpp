@@ -161,8 +161,8 @@ bool CTextBuffer::SaveFile(const QString& path, int style, bool clearModified)
     // Replace what a link points to, not the link.
     QString target = path;
     const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        target = info.canonicalFilePath();
+    if (info.isSymLink())
+        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
     const QByteArray nativeTarget = QFile::encodeName(target);
     const QString folder = QFileInfo(target).absolutePath();
 
