@@ -72,6 +72,11 @@ private:
     const int m_room;
 };
 
+// The colour setting slot (1..13) that draws a colour index; 0 for indices
+// drawn in magenta. Comment (8) and string (9) cross over: their slots are
+// 9 and 8.
+int SettingSlotOf(int colorIndex);
+
 // Syntax choices of the file-type table.
 enum SyntaxKind { SyntaxNone = 0, SyntaxHtml = 1, SyntaxCpp = 2, SyntaxAsp = 3, SyntaxCss = 4,
                   SyntaxSql = 5 };
