@@ -4,8 +4,6 @@
 
 #include <QSet>
 
-#include <QSet>
-
 namespace {
 
 const QString kEditor = QStringLiteral("Editor");
@@ -152,7 +150,9 @@ void SaveSettings(const AppSettings& s, SettingsStore& store)
         if (written.contains(entry.extensions))
             continue;
         written.insert(entry.extensions);
-        store.WriteProfileString(kViews, entry.extensions,
-                                 QString::number(entry.syntaxKind) + entry.views);
+        // One digit always: a kind read from a value without its digit must
+        // not turn into digits of the views when the value is read again.
+        const int kind = entry.syntaxKind >= 0 && entry.syntaxKind <= 9 ? entry.syntaxKind : 0;
+        store.WriteProfileString(kViews, entry.extensions, QString::number(kind) + entry.views);
     }
 }

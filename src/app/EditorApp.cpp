@@ -1,6 +1,7 @@
 #include "app/EditorApp.h"
 
 #include "app/CommandLine.h"
+#include "app/StyleColors.h"
 #include "dialogs/AboutDialog.h"
 #include "framework/Prompter.h"
 #include "framework/SettingsStore.h"
@@ -22,6 +23,7 @@ CMainFrame* TheMainFrame()
 
 CEditorApp::CEditorApp() : kinds(MakeViewKinds())
 {
+    SetDefaultEditorStyle(&editor);
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
 }

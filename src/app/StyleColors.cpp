@@ -1,11 +1,23 @@
 #include "app/StyleColors.h"
 
-#include "app/EditorApp.h"
-
 #include <QGuiApplication>
 #include <QPalette>
 
 namespace {
+
+EditorStyle* g_defaultStyle = nullptr;
+
+EditorStyle& DefaultStyle()
+{
+    if (g_defaultStyle)
+        return *g_defaultStyle;
+    static EditorStyle automatic = [] {
+        EditorStyle style;
+        style.colour.fill(AutomaticColor);
+        return style;
+    }();
+    return automatic;
+}
 
 std::int32_t Rgb(int red, int green, int blue)
 {
@@ -39,7 +51,7 @@ std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual)
 {
     if (index < 1 || index > StyleColorCount)
         return AutomaticColor;
-    const EditorStyle& s = style ? *style : theApp.editor;
+    const EditorStyle& s = style ? *style : DefaultStyle();
     const std::int32_t stored = s.colour[size_t(index)];
     if (stored == AutomaticColor)
         return wantActual ? AutomaticColour(index) : AutomaticColor;
@@ -50,7 +62,12 @@ std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual)
 
 void SetStyleColor(int index, std::int32_t value, EditorStyle* style)
 {
-    SetStyleColor(index, value, style ? *style : theApp.editor);
+    SetStyleColor(index, value, style ? *style : DefaultStyle());
+}
+
+void SetDefaultEditorStyle(EditorStyle* style)
+{
+    g_defaultStyle = style;
 }
 
 QColor ColorFromRef(std::int32_t colorRef)

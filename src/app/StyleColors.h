@@ -6,10 +6,14 @@
 
 #include <QColor>
 
-// style null: the application's settings. For an automatic slot returns its
-// automatic colour when wantActual is set and -1 otherwise.
+// style null: the application's style (SetDefaultEditorStyle). For an
+// automatic slot returns its automatic colour when wantActual is set and -1
+// otherwise.
 std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual);
 void SetStyleColor(int index, std::int32_t value, EditorStyle* style);
+// The style meant by a null style; all automatic until the application sets
+// its own.
+void SetDefaultEditorStyle(EditorStyle* style);
 
 // Between the drawing order and QColor.
 QColor ColorFromRef(std::int32_t colorRef);

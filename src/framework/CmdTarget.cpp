@@ -15,9 +15,12 @@ bool CCmdTarget::OnCmdMsg(int id)
 
 bool CCmdTarget::OnUpdateCmdMsg(CCmdUI& cmdUI)
 {
-    for (const UpdateEntry& entry : m_updates) {
-        if (cmdUI.m_nID >= entry.first && cmdUI.m_nID <= entry.last) {
-            entry.handler(cmdUI);
+    // The latest registration wins, so a subclass can replace what its base
+    // registered. Copied: a handler may register others.
+    for (auto it = m_updates.rbegin(); it != m_updates.rend(); ++it) {
+        if (cmdUI.m_nID >= it->first && cmdUI.m_nID <= it->last) {
+            const UpdateHandler handler = it->handler;
+            handler(cmdUI);
             return true;
         }
     }
@@ -51,9 +54,10 @@ void CCmdTarget::OnUpdateRange(int first, int last, UpdateHandler handler)
 
 const CCmdTarget::CommandEntry* CCmdTarget::FindCommand(int id) const
 {
-    auto it = std::find_if(m_commands.begin(), m_commands.end(),
+    // The latest registration wins, as for update handlers.
+    auto it = std::find_if(m_commands.rbegin(), m_commands.rend(),
                            [id](const CommandEntry& e) { return id >= e.first && id <= e.last; });
-    return it == m_commands.end() ? nullptr : &*it;
+    return it == m_commands.rend() ? nullptr : &*it;
 }
 
 CCmdRoute::CCmdRoute(std::vector<CCmdTarget*> targets)

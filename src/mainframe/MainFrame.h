@@ -76,4 +76,8 @@ private:
     std::map<int, QLabel*> m_panes;
     QToolBar* m_fullScreenBar = nullptr;
     bool m_fullScreen = false;
+    // The window as it was before full screen, to come back to exactly.
+    QByteArray m_savedGeometry;
+    QByteArray m_savedState;
+    bool m_savedStatusBar = true;
 };

@@ -32,11 +32,12 @@ void CMainFrame::SaveLayout()
     // The bars the block mentions, so a later version with other bars can
     // tell the block is not its own.
     QStringList bars;
-    for (const QToolBar* bar : findChildren<QToolBar*>()) {
+    for (const QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (bar != m_fullScreenBar)
             bars.append(bar->objectName());
     }
-    for (const QDockWidget* dock : findChildren<QDockWidget*>())
+    for (const QDockWidget* dock :
+         findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
         bars.append(dock->objectName());
     m_store.WriteProfileString(kDocking, kBars, bars.join(u','));
     m_store.WriteProfileBinary(kDocking, kBarState, saveState());
@@ -84,6 +85,9 @@ void CMainFrame::EnterFullScreen()
     if (m_fullScreen)
         return;
     SaveLayout();
+    m_savedGeometry = saveGeometry();
+    m_savedState = saveState();
+    m_savedStatusBar = !statusBar()->isHidden();
     setWindowState(windowState() | Qt::WindowFullScreen);
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         dock->hide();
@@ -108,9 +112,11 @@ void CMainFrame::LeaveFullScreen()
         return;
     m_fullScreen = false;
     setWindowState(windowState() & ~Qt::WindowFullScreen);
-    if (std::optional<QByteArray> placement = m_store.GetProfileBinary(kMainWindow, kPlacement))
-        restoreGeometry(*placement);
-    RestoreLayout(false);
+    // From what this window saved, not from the shared settings, which
+    // another running copy may have written meanwhile.
+    restoreGeometry(m_savedGeometry);
+    restoreState(m_savedState);
+    statusBar()->setVisible(m_savedStatusBar);
     if (m_fullScreenBar)
         m_fullScreenBar->hide();
 }

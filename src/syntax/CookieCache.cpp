@@ -8,35 +8,32 @@ LineCookie CookieCache::CookieAtLineEnd(int line, int lineCount, const ColourLin
 {
     if (!m_exists) {
         m_cookies.assign(size_t(std::max(lineCount, 0)), InvalidCookie);
+        m_validUpTo = 0;
         m_exists = true;
     }
-    if (line < 0)
+    if (line < 0 || line >= Count())
         return 0;
-    if (line >= Count())
-        return 0;
-    if (m_cookies[size_t(line)] != InvalidCookie)
+    if (line < m_validUpTo)
         return m_cookies[size_t(line)];
-    int first = line;
-    while (first > 0 && m_cookies[size_t(first - 1)] == InvalidCookie)
-        --first;
-    LineCookie cookie = first > 0 ? m_cookies[size_t(first - 1)] : 0;
-    for (int i = first; i <= line; ++i) {
+    LineCookie cookie = m_validUpTo > 0 ? m_cookies[size_t(m_validUpTo - 1)] : 0;
+    for (int i = m_validUpTo; i <= line; ++i) {
         int count = 0;
         cookie = colour(cookie, i, nullptr, count);
         m_cookies[size_t(i)] = cookie;
     }
+    m_validUpTo = line + 1;
     return cookie;
 }
 
 void CookieCache::Store(int line, LineCookie cookie)
 {
-    if (line >= 0 && line < Count())
-        m_cookies[size_t(line)] = cookie;
-}
-
-void CookieCache::Invalidate(int from)
-{
-    std::fill(m_cookies.begin() + std::clamp(from, 0, Count()), m_cookies.end(), InvalidCookie);
+    // Only a line whose start state is known can be stored: it extends the
+    // valid run or refreshes an entry inside it.
+    if (line < 0 || line >= Count() || line > m_validUpTo)
+        return;
+    m_cookies[size_t(line)] = cookie;
+    if (line == m_validUpTo)
+        ++m_validUpTo;
 }
 
 void CookieCache::OnBufferChanged(unsigned hints, int line, int lineCount)
@@ -54,9 +51,9 @@ void CookieCache::OnBufferChanged(unsigned hints, int line, int lineCount)
         return;
     }
     const int from = std::max(line, 0);
-    if (lineCount != Count()) {
-        // Entries above the changed line stay; the rest is recomputed anyway.
+    // Entries above the changed line stay; the rest is recomputed anyway.
+    if (lineCount != Count())
         m_cookies.resize(size_t(std::max(lineCount, 0)), InvalidCookie);
-    }
     Invalidate(from);
+    m_validUpTo = std::min(m_validUpTo, Count());
 }

@@ -5,6 +5,7 @@
 
 #include "syntax/Colouring.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -24,18 +25,23 @@ public:
     // A change reported by the buffer (hints as the buffer sends them).
     void OnBufferChanged(unsigned hints, int line, int lineCount);
     // Drops everything; the next request builds the cache anew.
-    void Reset() { m_cookies.clear(); m_exists = false; }
+    void Reset()
+    {
+        m_cookies.clear();
+        m_validUpTo = 0;
+        m_exists = false;
+    }
 
     bool Exists() const { return m_exists; }
     int Count() const { return int(m_cookies.size()); }
-    bool IsValid(int line) const
-    {
-        return line >= 0 && line < Count() && m_cookies[size_t(line)] != InvalidCookie;
-    }
+    bool IsValid(int line) const { return line >= 0 && line < m_validUpTo; }
 
 private:
-    void Invalidate(int from);
+    // Entries from m_validUpTo on are invalid whatever they hold: a change
+    // invalidates the rest of a long file by moving one number.
+    void Invalidate(int from) { m_validUpTo = std::min(m_validUpTo, std::max(from, 0)); }
 
     std::vector<LineCookie> m_cookies;
+    int m_validUpTo = 0;
     bool m_exists = false;
 };

@@ -10,26 +10,44 @@
 namespace {
 
 constexpr std::size_t kHugePage = 2u << 20;
-constexpr std::size_t kMinBlock = 8u << 20;
-constexpr std::size_t kMinRecords = 1024;
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kMinBlock = 64u << 10;
+constexpr std::size_t kMinRecords = 64;
+// Below this, small pages: a document of a few lines must not hold a
+// huge page of its own.
+constexpr std::size_t kHugeFrom = 4u << 20;
 
-// Anonymous memory advised to use huge pages: page faults dominate the cost
-// of filling fresh memory, and a huge page takes one fault for 512 small ones.
-void* MapHuge(std::size_t bytes)
+std::size_t RoundUp(std::size_t n, std::size_t unit)
+{
+    return (n + unit - 1) / unit * unit;
+}
+
+std::size_t MappingSize(std::size_t bytes)
+{
+    return RoundUp(bytes, bytes >= kHugeFrom ? kHugePage : kPage);
+}
+
+void AdviseHuge(void* p, std::size_t bytes)
+{
+#ifdef MADV_HUGEPAGE
+    // Page faults dominate the cost of filling fresh memory, and a huge page
+    // takes one fault for 512 small ones.
+    if (bytes >= kHugeFrom)
+        madvise(p, bytes, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void* Map(std::size_t bytes)
 {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+    AdviseHuge(p, bytes);
     return p;
-}
-
-std::size_t RoundUp(std::size_t n, std::size_t unit)
-{
-    return (n + unit - 1) / unit * unit;
 }
 
 } // namespace
@@ -56,24 +74,32 @@ void LineStore::Clear()
     m_flags.shrink_to_fit();
 }
 
+void LineStore::Swap(LineStore& other) noexcept
+{
+    std::swap(m_records, other.m_records);
+    std::swap(m_count, other.m_count);
+    std::swap(m_recordCapacity, other.m_recordCapacity);
+    std::swap(m_recordBytes, other.m_recordBytes);
+    m_blocks.swap(other.m_blocks);
+    m_flags.swap(other.m_flags);
+}
+
 void LineStore::GrowRecords(std::size_t atLeast)
 {
     if (atLeast <= m_recordCapacity)
         return;
     const std::size_t wanted = std::max({atLeast, m_recordCapacity + m_recordCapacity / 2,
                                          kMinRecords});
-    const std::size_t bytes = RoundUp(wanted * sizeof(Record), kHugePage);
+    const std::size_t bytes = MappingSize(wanted * sizeof(Record));
     void* p;
     if (!m_records) {
-        p = MapHuge(bytes);
+        p = Map(bytes);
     } else {
         // Moves the pages instead of copying them.
         p = mremap(m_records, m_recordBytes, bytes, MREMAP_MAYMOVE);
         if (p == MAP_FAILED)
             throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+        AdviseHuge(p, bytes);
     }
     m_records = static_cast<Record*>(p);
     m_recordBytes = bytes;
@@ -82,8 +108,8 @@ void LineStore::GrowRecords(std::size_t atLeast)
 
 void LineStore::NewBlock(std::size_t atLeast)
 {
-    const std::size_t size = RoundUp(std::max(atLeast, kMinBlock), kHugePage);
-    m_blocks.push_back({static_cast<char*>(MapHuge(size)), size, 0});
+    const std::size_t size = MappingSize(std::max(atLeast, kMinBlock));
+    m_blocks.push_back({static_cast<char*>(Map(size)), size, 0});
 }
 
 char* LineStore::BlockAlloc(std::size_t bytes)

@@ -25,7 +25,6 @@ public:
     int Length(int line) const { return int(m_records[line].length); }
     std::size_t Capacity(int line) const { return m_records[line].capacity & ~kOwnBit; }
     const char* Text(int line) const { return m_records[line].text; }
-    char* MutableText(int line) { return m_records[line].text; }
     std::string_view View(int line) const
     {
         return {m_records[line].text, m_records[line].length};
@@ -35,6 +34,7 @@ public:
 
     // Frees every line and block.
     void Clear();
+    void Swap(LineStore& other) noexcept;
     // Prepares for appending about fileBytes of text.
     void ReserveForLoad(std::size_t fileBytes);
     // Appends a line whose bytes go into the current block.

@@ -190,13 +190,18 @@ void CTextBuffer::NotifyViews(TextBufferListener* source, const EditContext* con
         std::array<TextBufferListener*, kInline> views{};
         const std::size_t count = m_views.size();
         std::copy(m_views.begin(), m_views.end(), views.begin());
-        for (std::size_t i = 0; i < count; ++i)
-            views[i]->OnBufferChanged(source, context, hints, line);
+        for (std::size_t i = 0; i < count; ++i) {
+            // One told earlier may have detached (and destroyed) another.
+            if (std::find(m_views.begin(), m_views.end(), views[i]) != m_views.end())
+                views[i]->OnBufferChanged(source, context, hints, line);
+        }
         return;
     }
     const std::vector<TextBufferListener*> views = m_views;
-    for (TextBufferListener* view : views)
-        view->OnBufferChanged(source, context, hints, line);
+    for (TextBufferListener* view : views) {
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnBufferChanged(source, context, hints, line);
+    }
 }
 
 bool CTextBuffer::OverlapsLine(int line, std::string_view text) const

@@ -4,24 +4,20 @@
 
 #include "textengine/TextBufferListener.h"
 
+#include "resources/StringTable.h"
+
 #include <QCoreApplication>
-
-namespace {
-
-const char* const kActionLabels[] = {
-    "Unknown", "Paste",  "Delete Selection", "Cut",     "Typing",      "Backspace",
-    "Indent",  "Drag And Drop", "Replace",   "Delete",  "Auto Indent", "Toggle Comment",
-};
-
-} // namespace
 
 bool CTextBuffer::ActionLabel(int action, QString& text) const
 {
-    if (action < 0 || action >= int(std::size(kActionLabels))) {
+    const char* label = action >= 0 && action <= ActionToggleComment
+                            ? Resources::LoadString(IDS_ACTION_LABEL_FIRST + action)
+                            : nullptr;
+    if (!label) {
         text.clear();
         return false;
     }
-    text = QCoreApplication::translate("CTextBuffer", kActionLabels[action]);
+    text = QCoreApplication::translate("CTextBuffer", label);
     return true;
 }
 

@@ -111,12 +111,15 @@ bool AskToBreakLongLines(const QString& path)
 bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
 {
     const QByteArray nativePath = QFile::encodeName(path);
-    FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a named pipe cannot hang the open; only regular files
+    // are text we can load.
+    FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::unique_ptr<char[]> block(new char[kReadBlock]);
@@ -125,12 +128,13 @@ bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
         return false;
     if (style < 0 || style > LineEndCr)
         style = DetectLineEndStyle(std::string_view(block.get(), std::size_t(got)));
-    m_lineEndStyle = style;
 
-    m_lines.Clear();
-    m_lines.ReserveForLoad(S_ISREG(st.st_mode) ? std::size_t(st.st_size) : 0);
+    // The lines are assembled apart and swapped in at the end: while the
+    // long-line question is open, views still see a consistent buffer.
+    LineStore lines;
+    lines.ReserveForLoad(std::size_t(st.st_size));
     TextFileLoader loader(
-        style, [this](const char* text, std::size_t n) { m_lines.AppendLoaded(text, n); },
+        style, [&lines](const char* text, std::size_t n) { lines.AppendLoaded(text, n); },
         [&path, ask] { return !ask || AskToBreakLongLines(path); });
 
     bool ok = true;
@@ -145,9 +149,13 @@ bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
     if (!ok) {
         // Nothing half-read stays behind, and views drop what they cached.
         Clear();
+        m_modified = false;
+        m_readOnly = false;
         NotifyViews(nullptr, nullptr, HintReload, -1);
         return false;
     }
+    m_lines.Swap(lines);
+    m_lineEndStyle = style;
     m_loaded = true;
     m_readOnly = FileIsReadOnly(nativePath, st);
     m_modified = false;

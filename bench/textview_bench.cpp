@@ -1,0 +1,145 @@
+// Drawing speed of the text view on the 100 MB XML file: a full screen of
+// 60 rows by 120 columns with HTML/XML colouring, painted into an image.
+//
+//   textview_bench [--benchmark_...] [CORPUS_DIR]
+
+#include "BenchSupport.h"
+#include "resources/commands.h"
+#include "syntax/Colouring.h"
+#include "textengine/TextBuffer.h"
+#include "textengine/TextView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+using namespace bench;
+
+namespace {
+
+constexpr int kRows = 60;
+constexpr int kColumns = 120;
+
+class XmlView : public CTextView
+{
+public:
+    LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override
+    {
+        return ColourHtml(*this, start, line, blocks, count);
+    }
+    void FitScreen()
+    {
+        resize(kMarginWidth + kColumns * GetCharWidth() + verticalScrollBar()->sizeHint().width(),
+               kRows * GetLineHeight() + horizontalScrollBar()->sizeHint().height());
+    }
+    void Frame(QImage& image)
+    {
+        QPainter painter(&image);
+        DrawRows(painter, image.rect());
+    }
+};
+
+CTextBuffer& BigBuffer()
+{
+    static CTextBuffer buffer;
+    if (!buffer.IsLoaded())
+        buffer.LoadFile(QPath(CorpusPath("big.xml")), -1, false);
+    return buffer;
+}
+
+double StateOnlyPass(const CTextView& view, int lines)
+{
+    const auto start = Clock::now();
+    LineCookie cookie = 0;
+    for (int i = 0; i < lines; ++i) {
+        int n = 0;
+        cookie = ColourHtml(view, cookie, i, nullptr, n);
+    }
+    benchmark::DoNotOptimize(cookie);
+    return SecondsSince(start);
+}
+
+void FrameSteadyBench(benchmark::State& state)
+{
+    CTextBuffer& buffer = BigBuffer();
+    XmlView view;
+    view.AttachToBuffer(&buffer);
+    view.FitScreen();
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    // Warm the state cache to the end, as a user who has seen the end has.
+    view.OnCmdMsg(ID_EDIT_MOVE_TEXT_END);
+    view.Frame(image);
+    view.OnCmdMsg(ID_EDIT_MOVE_TEXT_BEGIN);
+    std::vector<double> frames;
+    int top = 0;
+    const int lines = buffer.LineCount();
+    for (auto _ : state) {
+        top = (top + kRows - 1) % std::max(1, lines - kRows);
+        const auto start = Clock::now();
+        view.ScrollToLine(top);
+        view.Frame(image);
+        const double frame = SecondsSince(start);
+        frames.push_back(frame);
+        state.SetIterationTime(frame);
+    }
+    const double median = Median(frames);
+    state.counters["frame_ms"] = median * 1e3;
+    SetFigure("frame_steady_ms", median * 1e3);
+}
+
+void JumpEndBench(benchmark::State& state)
+{
+    CTextBuffer& buffer = BigBuffer();
+    std::vector<double> jumps, passes;
+    for (auto _ : state) {
+        XmlView view;
+        view.AttachToBuffer(&buffer);
+        view.FitScreen();
+        QImage image(view.viewport()->size(), QImage::Format_RGB32);
+        passes.push_back(StateOnlyPass(view, buffer.LineCount()));
+        const auto start = Clock::now();
+        view.OnCmdMsg(ID_EDIT_MOVE_TEXT_END);
+        view.Frame(image);
+        const double jump = SecondsSince(start);
+        jumps.push_back(jump);
+        state.SetIterationTime(jump);
+    }
+    const double jump = Median(jumps);
+    const double pass = Median(passes);
+    state.counters["jump_ms"] = jump * 1e3;
+    state.counters["pass_ms"] = pass * 1e3;
+    SetFigure("jump_end_vs_colour_pass", jump / pass);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!TakeCorpusArgument(argc, argv, {"big.xml"}))
+        return 2;
+    DeclareFigures({
+        {"frame_steady_ms", "ms", "< 4", {}},
+        {"jump_end_vs_colour_pass", "ratio", "<= 1.2", {}},
+    });
+    if (!BigBuffer().IsLoaded()) {
+        std::fprintf(stderr, "%s: cannot load big.xml\n", argv[0]);
+        return 2;
+    }
+    benchmark::RegisterBenchmark("BM_FrameSteady", FrameSteadyBench)
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_JumpEnd", JumpEndBench)
+        ->Iterations(5)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintFigures();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Character cells of a line. The buffer counts bytes; the view shows one
+// complete UTF-8 sequence as one cell and any byte that is not part of one as
+// a cell of its own, so the caret never stands inside a character. Tabs span
+// to the next multiple of the tab size.
+
+#include <string_view>
+
+namespace TextCells {
+
+// Bytes of the cell starting at byte x (1 for ASCII and for invalid bytes).
+int CellLength(std::string_view line, int x);
+// Byte index of the next cell boundary after x (the line length at most).
+int NextBoundary(std::string_view line, int x);
+// Byte index of the cell boundary before x (0 at least).
+int PrevBoundary(std::string_view line, int x);
+// The cell boundary at or before x.
+int SnapToBoundary(std::string_view line, int x);
+
+// Expanded column where byte x starts (x may be the line length).
+int ExpandedColumn(std::string_view line, int x, int tabSize);
+int ExpandedLength(std::string_view line, int tabSize);
+// The first byte whose cell ends after column, or the line length.
+int ByteAtColumn(std::string_view line, int column, int tabSize);
+// Vertical moves: the boundary for idealColumn; a cell ending exactly at
+// idealColumn is passed, a tab only when idealColumn is within half a tab
+// of its end.
+int ByteForIdealColumn(std::string_view line, int idealColumn, int tabSize);
+
+} // namespace TextCells

@@ -1,0 +1,218 @@
+#pragma once
+// A view of a CTextBuffer: a margin with bookmark icons, the text in a
+// fixed-pitch font with tabs expanded and UTF-8 characters as single cells,
+// a caret, a selection and scroll bars; keyboard movement, bookmarks, mouse
+// selection and dragging of the selection. It never changes the text.
+
+#include "framework/View.h"
+#include "syntax/Colouring.h"
+#include "syntax/CookieCache.h"
+#include "textengine/TextBufferListener.h"
+#include "textengine/TextPoint.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CTextBuffer;
+class QMimeData;
+
+class CTextView : public QAbstractScrollArea,
+                  public CView,
+                  public TextBufferListener,
+                  public LineSource
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMarginWidth = 20;
+    static constexpr int kAutoScrollMs = 100;
+
+    explicit CTextView(QWidget* parent = nullptr);
+    ~CTextView() override;
+
+    // CView: a plain text view has no document of its own.
+    CCmdTarget* DocumentTarget() const override { return nullptr; }
+
+    // Virtual operations that subclasses extend.
+    virtual void ResetView();
+    virtual QColor ColourOf(int colorIndex) const;
+    virtual LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count);
+    virtual CTextBuffer* LocateBuffer() const { return nullptr; }
+    virtual int DropEffects() const;  // Qt::DropActions
+    virtual void OnDragFinished(Qt::DropAction action);
+    void OnBufferChanged(TextBufferListener* source, const EditContext* context, unsigned hints,
+                         int line) override;
+    void OnEditAction(int action, std::string_view text) override;
+
+    // Lines, through the buffer (one empty line without one).
+    int LineLength(int line) const override;
+    const char* LineText(int line) const override;
+    std::string_view Line(int line) const;
+    int LineCount() const;
+    int ExpandedLineLength(int line);
+    std::uint32_t LineFlags(int line) const;
+    int ExpandedColumn(TextPoint point) const;
+
+    void AttachToBuffer(CTextBuffer* buffer = nullptr);
+    void DetachFromBuffer();
+    CTextBuffer* Buffer() const { return m_buffer; }
+
+    // Caret and selection.
+    TextPoint CursorPos() const { return m_cursor; }
+    void SetCursorPos(TextPoint point);
+    TextPoint Anchor() const { return m_anchor; }
+    void SetAnchor(TextPoint point) { m_anchor = point; }
+    void SetSelection(TextPoint start, TextPoint end);
+    void GetSelection(TextPoint& start, TextPoint& end) const;  // ordered
+    bool IsSelection() const { return !(m_selStart == m_selEnd); }
+    void SelectAll();
+    std::string CopySelectionText(TextPoint start, TextPoint end) const;
+    int IdealColumn() const { return m_idealColumn; }
+
+    // Scrolling and coordinates.
+    int TopLine() const { return m_topLine; }
+    int FirstColumn() const { return m_firstColumn; }
+    void EnsureVisible(TextPoint point);
+    void ScrollToLine(int line);
+    void ScrollToChar(int column);
+    QPoint TextToClient(TextPoint point) const;
+    TextPoint ClientToText(QPoint pixel) const;
+    int GetLineHeight() const;
+    int GetCharWidth() const;
+    int GetScreenLines() const;
+    int GetScreenChars() const;
+    int GetMaxLineLength();
+    int TabSize() const { return m_tabSize; }
+
+    void SetFont(const QFont& font);
+    QFont TextFont() const { return m_font; }
+    void InvalidateLines(int first, int last);  // last -1: to the bottom
+    bool CaretVisible() const { return m_caretShown; }
+    QRect CaretRect() const;
+    bool HasBookmarks() const { return m_hasBookmarks; }
+
+    // Splitter siblings: views that follow this one's vertical or
+    // horizontal scrolling.
+    void SetSiblings(std::vector<CTextView*> sameRow, std::vector<CTextView*> sameColumn);
+    void FollowSibling(const CTextView& other, bool horizontal);
+
+    // Drawing into any device, for the screen and for benchmarks.
+    void DrawRows(QPainter& painter, const QRect& area);
+
+    // Clipboard.
+    bool ClipboardHasText() const;
+    void PutToClipboard(const std::string& text) const;
+    std::string GetFromClipboard() const;
+
+Q_SIGNALS:
+    void CaretMoved();
+
+protected:
+    // Qt events.
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+    virtual void DrawLine(QPainter& painter, const QRect& rect, int line);
+    virtual void DrawMargin(QPainter& painter, const QRect& rect, int line);
+    void UpdateCaret();
+    void RecalcVertScrollBar();
+    void RecalcHorzScrollBar();
+    void UpdateCursorShape(QPoint pixel);
+    // Runs the command of a key of the view's table; false when none.
+    bool HandleViewKey(QKeyEvent* event);
+
+    // Locks keep a scroll bar unchanged during a run of edits.
+    bool m_vertScrollLocked = false;
+    bool m_horzScrollLocked = false;
+
+    // Drag state shared with the editing view.
+    bool m_dragging = false;
+    TextPoint m_dragSourceStart;
+    TextPoint m_dragSourceEnd;
+    // Where a drop would land, drawn as the caret during a drop.
+    bool m_dropCaretShown = false;
+
+private:
+    friend class TextViewTestAccess;
+
+    void RegisterNavigationCommands();
+    void ApplyMove(TextPoint to, bool extend, bool keepIdeal = false);
+    void ClampTopLine();
+    void UpdateDrawSelection();
+    void ResetMetrics();
+    void ScrollLinesBy(int delta);
+    void OnAutoScrollTimer();
+    void StartDrag();
+    void SelectWordAt(TextPoint point);
+    TextPoint WordStart(TextPoint point) const;
+    TextPoint WordEnd(TextPoint point) const;
+    void ExtendMouseSelection(QPoint pixel);
+    void EndMouseSelection();
+    void SyncSiblings(bool horizontal);
+
+    // Bookmarks and movement commands.
+    void ToggleNumberedBookmark(int n);
+    void GoNumberedBookmark(int n);
+    void ClearNumberedBookmarks();
+    void ToggleBookmark();
+    void NextBookmark();
+    void PrevBookmark();
+    void ClearBookmarks();
+    void Copy();
+
+    CTextBuffer* m_buffer = nullptr;
+    int m_topLine = 0;
+    int m_firstColumn = 0;
+    TextPoint m_cursor;
+    TextPoint m_anchor;
+    TextPoint m_selStart;
+    TextPoint m_selEnd;
+    TextPoint m_drawSelStart;
+    TextPoint m_drawSelEnd;
+    int m_idealColumn = -1;
+    mutable int m_lineHeight = -1;
+    mutable int m_charWidth = -1;
+    mutable int m_screenLines = -1;
+    mutable int m_screenChars = -1;
+    int m_maxLineLength = -1;
+    int m_tabSize = 4;
+    QFont m_font;
+    bool m_focused = false;
+    bool m_hasBookmarks = false;
+    bool m_caretShown = false;
+    QRect m_caretRectShown;
+    bool m_caretBlinkOn = true;
+    QTimer m_caretTimer;
+    CookieCache m_cookies;
+    std::vector<int> m_expandedLengths;
+
+    // Mouse state.
+    bool m_selecting = false;
+    bool m_wordMode = false;
+    bool m_lineMode = false;
+    bool m_dragPending = false;
+    QPoint m_dragPressPixel;
+    TextPoint m_dragPressPoint;
+    QTimer m_autoScrollTimer;
+    QPoint m_lastMousePixel;
+
+    std::vector<CTextView*> m_sameRow;
+    std::vector<CTextView*> m_sameColumn;
+    std::vector<TextBlock> m_blockScratch;
+};

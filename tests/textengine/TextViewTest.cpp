@@ -1,0 +1,205 @@
+#include "textengine/TextBuffer.h"
+#include "textengine/TextView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+// Records which lines were coloured, and with or without blocks, and the
+// regions the viewport was asked to paint.
+class RecordingView : public CTextView
+{
+public:
+    LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override
+    {
+        (blocks ? drawnLines : parsedLines).insert(line);
+        return ColourHtml(*this, start, line, blocks, count);
+    }
+    std::set<int> parsedLines;
+    std::set<int> drawnLines;
+};
+
+class PaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+struct ViewFixture
+{
+    explicit ViewFixture(std::vector<std::string> lines, QSize size = {640, 400})
+    {
+        buffer.CreateEmpty(LineEndLf);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "\r" : "") + lines[i];
+        int endLine = 0, endChar = 0;
+        buffer.InsertRaw(nullptr, 0, 0, text, endLine, endChar);
+        view.SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+        view.resize(size);
+        view.AttachToBuffer(&buffer);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+
+    QImage Render()
+    {
+        QImage image(view.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        view.DrawRows(painter, image.rect());
+        return image;
+    }
+
+    // The middle pixel of a cell, in viewport coordinates.
+    QPoint CellCentre(int column, int row)
+    {
+        return {CTextView::kMarginWidth + column * view.GetCharWidth() + view.GetCharWidth() / 2,
+                row * view.GetLineHeight() + view.GetLineHeight() / 2};
+    }
+
+    CTextBuffer buffer;
+    RecordingView view;
+};
+
+std::vector<std::string> NumberedLines(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back("<line n=\"" + std::to_string(i) + "\">text</line>");
+    return lines;
+}
+
+} // namespace
+
+TEST(TextView, TabsExpandToTheNextMultipleOfFour)
+{
+    ViewFixture f({"\tab\tc"});
+    EXPECT_EQ(f.view.ExpandedLineLength(0), 9);
+    EXPECT_EQ(f.view.TextToClient({4, 0}).x(), CTextView::kMarginWidth + 8 * f.view.GetCharWidth());
+    // A click inside the first tab's span lands on the tab itself.
+    EXPECT_EQ(f.view.ClientToText(f.CellCentre(2, 0)), (TextPoint{0, 0}));
+    EXPECT_EQ(f.view.ClientToText(f.CellCentre(7, 0)), (TextPoint{3, 0}));
+}
+
+TEST(TextView, Utf8CharactersAreSingleCells)
+{
+    // a, e-acute (2 bytes), a CJK character (3 bytes), b, and a stray byte.
+    ViewFixture f({"a\xC3\xA9\xE4\xB8\xAD" "b\xFF" "c"});
+    EXPECT_EQ(f.view.ExpandedLineLength(0), 6);
+    const struct
+    {
+        int column;
+        int byte;
+    } cells[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 7}, {5, 8}, {6, 9}, {9, 9}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(f.view.ClientToText(f.CellCentre(c.column, 0)).x, c.byte) << c.column;
+        if (c.column <= 6) {
+            EXPECT_EQ(f.view.ExpandedColumn({c.byte, 0}), c.column) << c.byte;
+        }
+    }
+}
+
+TEST(TextView, SelectedLineBreaksShowAsOneSelectedCell)
+{
+    ViewFixture f({"zero", "one", "two", "three", "four", "five", "six"});
+    f.view.SetSelection({2, 3}, {0, 5});
+    const QImage image = f.Render();
+    const QColor selected = f.view.ColourOf(ColourSelBackground);
+    const QColor empty = f.view.ColourOf(ColourEmptyArea);
+    auto at = [&](int column, int row) { return QColor(image.pixel(f.CellCentre(column, row))); };
+    EXPECT_EQ(at(5, 3), selected);  // after "three"
+    EXPECT_EQ(at(6, 3), empty);
+    EXPECT_EQ(at(4, 4), selected);  // after "four"
+    EXPECT_EQ(at(5, 4), empty);
+    EXPECT_EQ(at(4, 5), empty);     // "five" is not selected, nor its break
+    EXPECT_EQ(at(3, 2), empty);     // nor the break of "two"
+}
+
+TEST(TextView, ScrollBarsFollowTheText)
+{
+    ViewFixture one({"only line"});
+    EXPECT_FALSE(one.view.verticalScrollBar()->isEnabled());
+
+    ViewFixture many(NumberedLines(200));
+    QScrollBar* bar = many.view.verticalScrollBar();
+    EXPECT_TRUE(bar->isEnabled());
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    // One full row stays empty under the last line.
+    EXPECT_EQ(many.view.TopLine(), 200 - many.view.GetScreenLines() + 1);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(many.view.TopLine(), 0);
+
+    many.view.EnsureVisible({0, 150});
+    EXPECT_EQ(many.view.TopLine(), 150 - many.view.GetScreenLines() + 1);
+    many.view.EnsureVisible({0, 20});
+    EXPECT_EQ(many.view.TopLine(), 20);
+}
+
+TEST(TextView, AnEditRepaintsAndReparsesOnlyFromItsLineDown)
+{
+    ViewFixture f(NumberedLines(40));
+    QApplication::processEvents();
+    PaintRecorder recorder;
+    f.view.viewport()->installEventFilter(&recorder);
+    f.view.parsedLines.clear();
+    f.view.drawnLines.clear();
+
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(f.buffer.InsertEdit(nullptr, 10, 0, "<!--", endLine, endChar, ActionTyping));
+    QApplication::processEvents();
+
+    ASSERT_FALSE(recorder.region.isEmpty());
+    EXPECT_GE(recorder.region.boundingRect().top(), 10 * f.view.GetLineHeight());
+    EXPECT_FALSE(f.view.drawnLines.empty());
+    EXPECT_GE(*f.view.drawnLines.begin(), 10);
+    for (int line : f.view.parsedLines)
+        EXPECT_GE(line, 10);
+}
+
+TEST(TextView, EditsMoveTheCaretAndSelectionAlong)
+{
+    ViewFixture f({"hello world", "second"});
+    f.view.SetCursorPos({6, 0});
+    f.view.SetSelection({6, 0}, {3, 1});
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(f.buffer.InsertEdit(nullptr, 0, 0, "new\rline ", endLine, endChar, ActionPaste));
+    EXPECT_EQ(f.view.CursorPos(), (TextPoint{11, 1}));
+    TextPoint start, end;
+    f.view.GetSelection(start, end);
+    EXPECT_EQ(start, (TextPoint{11, 1}));
+    EXPECT_EQ(end, (TextPoint{3, 2}));
+
+    // A reload starts the view over.
+    f.view.EnsureVisible({0, 2});
+    f.buffer.Clear();
+    f.buffer.CreateEmpty(LineEndLf);
+    EXPECT_EQ(f.view.CursorPos(), (TextPoint{0, 0}));
+    EXPECT_EQ(f.view.TopLine(), 0);
+}
+
+TEST(TextView, SplitterSiblingsFollowScrolling)
+{
+    ViewFixture left(NumberedLines(300));
+    RecordingView right;
+    right.resize(640, 400);
+    right.AttachToBuffer(&left.buffer);
+    left.view.SetSiblings({&right}, {});
+    left.view.ScrollToLine(120);
+    EXPECT_EQ(right.TopLine(), 120);
+    EXPECT_EQ(right.FirstColumn(), 0);
+}
