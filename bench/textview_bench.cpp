@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +32,14 @@ public:
     }
     void FitScreen()
     {
-        resize(kMarginWidth + kColumns * GetCharWidth() + verticalScrollBar()->sizeHint().width(),
-               kRows * GetLineHeight() + horizontalScrollBar()->sizeHint().height());
+        const int frame = 2 * frameWidth();
+        resize(kMarginWidth + kColumns * GetCharWidth() + verticalScrollBar()->sizeHint().width()
+                   + frame,
+               kRows * GetLineHeight() + horizontalScrollBar()->sizeHint().height() + frame);
+        show();
+        QApplication::processEvents();
+        if (viewport()->height() / GetLineHeight() < kRows)
+            std::fprintf(stderr, "screen holds %d rows only\n", viewport()->height() / GetLineHeight());
     }
     void Frame(QImage& image)
     {
@@ -86,6 +93,8 @@ void FrameSteadyBench(benchmark::State& state)
     }
     const double median = Median(frames);
     state.counters["frame_ms"] = median * 1e3;
+    state.counters["rows"] = view.GetScreenLines();
+    state.counters["columns"] = view.GetScreenChars();
     SetFigure("frame_steady_ms", median * 1e3);
 }
 

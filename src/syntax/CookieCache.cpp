@@ -4,27 +4,6 @@
 
 #include <algorithm>
 
-LineCookie CookieCache::CookieAtLineEnd(int line, int lineCount, const ColourLine& colour)
-{
-    if (!m_exists) {
-        m_cookies.assign(size_t(std::max(lineCount, 0)), InvalidCookie);
-        m_validUpTo = 0;
-        m_exists = true;
-    }
-    if (line < 0 || line >= Count())
-        return 0;
-    if (line < m_validUpTo)
-        return m_cookies[size_t(line)];
-    LineCookie cookie = m_validUpTo > 0 ? m_cookies[size_t(m_validUpTo - 1)] : 0;
-    for (int i = m_validUpTo; i <= line; ++i) {
-        int count = 0;
-        cookie = colour(cookie, i, nullptr, count);
-        m_cookies[size_t(i)] = cookie;
-    }
-    m_validUpTo = line + 1;
-    return cookie;
-}
-
 void CookieCache::Store(int line, LineCookie cookie)
 {
     // Only a line whose start state is known can be stored: it extends the

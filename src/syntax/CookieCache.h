@@ -4,6 +4,7 @@
 // lines above it that were not parsed yet.
 
 #include "syntax/Colouring.h"
+#include "textengine/HugePageAllocator.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,8 +18,30 @@ public:
     using ColourLine = std::function<LineCookie(LineCookie, int, TextBlock*, int&)>;
 
     // The state at the end of line (0 for line -1), parsing the missing lines
-    // above it without blocks. lineCount is the buffer's line count.
-    LineCookie CookieAtLineEnd(int line, int lineCount, const ColourLine& colour);
+    // above it without blocks. lineCount is the buffer's line count. A
+    // template, so filling the cache of a long file costs no indirect call
+    // per line beyond the colouring itself.
+    template <typename Colour>
+    LineCookie CookieAtLineEnd(int line, int lineCount, const Colour& colour)
+    {
+        if (!m_exists) {
+            m_cookies.assign(size_t(std::max(lineCount, 0)), InvalidCookie);
+            m_validUpTo = 0;
+            m_exists = true;
+        }
+        if (line < 0 || line >= Count())
+            return 0;
+        if (line < m_validUpTo)
+            return m_cookies[size_t(line)];
+        LineCookie cookie = m_validUpTo > 0 ? m_cookies[size_t(m_validUpTo - 1)] : 0;
+        for (int i = m_validUpTo; i <= line; ++i) {
+            int count = 0;
+            cookie = colour(cookie, i, static_cast<TextBlock*>(nullptr), count);
+            m_cookies[size_t(i)] = cookie;
+        }
+        m_validUpTo = line + 1;
+        return cookie;
+    }
     // Drawing parsed the line with blocks: keep the state it found.
     void Store(int line, LineCookie cookie);
 
@@ -41,7 +64,7 @@ private:
     // invalidates the rest of a long file by moving one number.
     void Invalidate(int from) { m_validUpTo = std::min(m_validUpTo, std::max(from, 0)); }
 
-    std::vector<LineCookie> m_cookies;
+    std::vector<LineCookie, HugePageAllocator<LineCookie>> m_cookies;
     int m_validUpTo = 0;
     bool m_exists = false;
 };
