@@ -1,5 +1,7 @@
 #include "ColourSupport.h"
 
+#include <gtest/gtest.h>
+
 char ColourCode(int colorIndex)
 {
     switch (colorIndex) {
@@ -41,4 +43,15 @@ ColouredLine ColourOneLine(ColouringFunction fn, std::string_view line, LineCook
     int none = 0;
     result.endWithoutBlocks = fn(lines, start, 0, nullptr, none);
     return result;
+}
+
+void ExpectLines(ColouringFunction fn, std::initializer_list<LineCase> cases)
+{
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line \"" << c.line << "\" from " << c.start);
+        const ColouredLine got = ColourOneLine(fn, c.line, c.start);
+        EXPECT_EQ(got.codes, c.codes);
+        EXPECT_EQ(got.end, c.end);
+        EXPECT_EQ(got.endWithoutBlocks, c.end);
+    }
 }

@@ -8,6 +8,7 @@
 
 #include "syntax/Colouring.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,3 +36,14 @@ struct ColouredLine
 };
 // Colours one line with blocks, and once more for the state alone.
 ColouredLine ColourOneLine(ColouringFunction fn, std::string_view line, LineCookie start);
+
+// One row of an expectation table: a line, its start state, the letter of
+// each byte and the end state, with and without blocks.
+struct LineCase
+{
+    const char* line;
+    LineCookie start;
+    const char* codes;
+    LineCookie end;
+};
+void ExpectLines(ColouringFunction fn, std::initializer_list<LineCase> cases);

@@ -10,23 +10,9 @@
 
 namespace {
 
-struct LineCase
-{
-    const char* line;
-    LineCookie start;
-    const char* codes;
-    LineCookie end;
-};
-
 void ExpectLines(std::initializer_list<LineCase> cases)
 {
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "line \"" << c.line << "\" from " << c.start);
-        const ColouredLine got = ColourOneLine(&ColourSql, c.line, c.start);
-        EXPECT_EQ(got.codes, c.codes);
-        EXPECT_EQ(got.end, c.end);
-        EXPECT_EQ(got.endWithoutBlocks, c.end);
-    }
+    ::ExpectLines(&ColourSql, cases);
 }
 
 } // namespace
