@@ -3,6 +3,7 @@
 
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
+#include "ShownView.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -26,22 +27,9 @@ public:
     std::vector<Qt::DropAction> finished;
 };
 
-struct MouseFixture
+struct MouseFixture : ShownView<DragView>
 {
-    explicit MouseFixture(const std::vector<std::string>& lines)
-    {
-        buffer.CreateEmpty(LineEndCrLf);
-        std::string text;
-        for (size_t i = 0; i < lines.size(); ++i)
-            text += (i ? "\r\n" : "") + lines[i];
-        int endLine = 0, endChar = 0;
-        buffer.InsertRaw(nullptr, 0, 0, text, endLine, endChar);
-        view.SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
-        view.resize(800, 600);
-        view.AttachToBuffer(&buffer);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
+    using ShownView::ShownView;
 
     QWidget* Area() { return view.viewport(); }
 
@@ -88,8 +76,6 @@ struct MouseFixture
         view.SetSelection(start, end);
     }
 
-    CTextBuffer buffer;
-    DragView view;
 };
 
 void ExpectSelection(const CTextView& view, TextPoint start, TextPoint end)

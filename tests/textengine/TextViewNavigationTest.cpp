@@ -4,6 +4,7 @@
 #include "resources/commands.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
+#include "ShownView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,22 +18,9 @@
 
 namespace {
 
-struct NavFixture
+struct NavFixture : ShownView<CTextView>
 {
-    explicit NavFixture(const std::vector<std::string>& lines)
-    {
-        buffer.CreateEmpty(LineEndCrLf);
-        std::string text;
-        for (size_t i = 0; i < lines.size(); ++i)
-            text += (i ? "\r\n" : "") + lines[i];
-        int endLine = 0, endChar = 0;
-        buffer.InsertRaw(nullptr, 0, 0, text, endLine, endChar);
-        view.SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
-        view.resize(800, 600);
-        view.AttachToBuffer(&buffer);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
+    using ShownView::ShownView;
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -63,8 +51,6 @@ struct NavFixture
         return event.isAccepted();
     }
 
-    CTextBuffer buffer;
-    CTextView view;
 };
 
 void ExpectCursor(const CTextView& view, TextPoint expected)

@@ -1,5 +1,6 @@
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
+#include "ShownView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -40,21 +41,11 @@ public:
     QRegion region;
 };
 
-struct ViewFixture
+struct ViewFixture : ShownView<RecordingView>
 {
-    explicit ViewFixture(std::vector<std::string> lines, QSize size = {640, 400})
+    explicit ViewFixture(const std::vector<std::string>& lines, QSize size = {640, 400})
+        : ShownView(lines, size)
     {
-        buffer.CreateEmpty(LineEndLf);
-        std::string text;
-        for (size_t i = 0; i < lines.size(); ++i)
-            text += (i ? "\r" : "") + lines[i];
-        int endLine = 0, endChar = 0;
-        buffer.InsertRaw(nullptr, 0, 0, text, endLine, endChar);
-        view.SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
-        view.resize(size);
-        view.AttachToBuffer(&buffer);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
 
     QImage Render()
@@ -72,8 +63,6 @@ struct ViewFixture
                 row * view.GetLineHeight() + view.GetLineHeight() / 2};
     }
 
-    CTextBuffer buffer;
-    RecordingView view;
 };
 
 std::vector<std::string> NumberedLines(int count)
