@@ -63,6 +63,23 @@ const std::vector<Accelerator>& TextViewAccelerators()
         {"Ctrl+Ins", ID_EDIT_COPY},
         {"Ctrl+A", ID_EDIT_SELECT_ALL},
         {"F1", ID_HELP_CONTENTS},
+
+        {"Del", ID_EDIT_DELETE},
+        {"Backspace", ID_EDIT_DELETE_BACK},
+        {"Ctrl+Backspace", ID_EDIT_DELETE_WORD_BACK},
+        {"Tab", ID_EDIT_TAB},
+        {"Shift+Tab", ID_EDIT_UNTAB},
+        // What the keyboard really sends for Shift+Tab.
+        {"Shift+Backtab", ID_EDIT_UNTAB},
+        {"Ins", ID_EDIT_TOGGLE_OVERWRITE},
+        {"Ctrl+X", ID_EDIT_CUT},
+        {"Shift+Del", ID_EDIT_CUT},
+        {"Ctrl+V", ID_EDIT_PASTE},
+        {"Shift+Ins", ID_EDIT_PASTE},
+        {"Ctrl+Z", ID_EDIT_UNDO},
+        {"Alt+Backspace", ID_EDIT_UNDO},
+        {"Ctrl+Y", ID_EDIT_REDO},
+        {"Ctrl+R", ID_EDIT_REPLACE},
     };
     return table;
 }
