@@ -64,6 +64,7 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     LoadSettings();
 
     m_mainFrame = std::make_unique<CMainFrame>(Store(), this);
+    m_mainFrame->SetClearOutputSource([this] { return clearOutput != 0; });
     m_mainFrame->LoadMenus();
     m_mainFrame->RestoreLayout(true);
 

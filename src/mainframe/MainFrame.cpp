@@ -4,6 +4,7 @@
 #include "framework/OutputSink.h"
 #include "framework/View.h"
 #include "mainframe/IconMenu.h"
+#include "output/OutputBar.h"
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
@@ -66,6 +67,7 @@ CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* p
 
     m_commands->SetRouteProvider([this] { return CommandRoute(); });
     CreateToolBars();
+    CreateDockingBars();
     CreateStatusBar();
     InstallAccelerators();
     RegisterCommands();
@@ -140,6 +142,14 @@ void CMainFrame::CreateToolBars()
     }
 }
 
+void CMainFrame::CreateDockingBars()
+{
+    m_outputBar = new COutputBar(m_store, [this] { return m_clearOutput(); }, this);
+    m_outputBar->setObjectName(BarName(IDW_OUTPUT));
+    m_outputBar->resize(300, 150);
+    addDockWidget(Qt::BottomDockWidgetArea, m_outputBar);
+}
+
 void CMainFrame::CreateStatusBar()
 {
     QStatusBar* bar = statusBar();
@@ -182,6 +192,7 @@ void CMainFrame::RegisterCommands()
     barToggle(ID_VIEW_PROJECT_TOOLBAR, ToolBarById(IDW_PROJECT_TOOLBAR));
     barToggle(ID_VIEW_FIND_TOOLBAR, ToolBarById(IDW_FIND_TOOLBAR));
     barToggle(ID_VIEW_STATUS_BAR, statusBar());
+    barToggle(ID_VIEW_OUTPUT, m_outputBar);
 
     OnCommand(ID_VIEW_FULLSCREEN, [this] { ToggleFullScreen(); });
     OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {
@@ -261,15 +272,11 @@ void CMainFrame::UpdateStatusPanes()
 
 void CMainFrame::ReportError(const QString& text)
 {
-    if (!m_output) {
-        qWarning("%s", qPrintable(text));
-        return;
-    }
     auto row = std::make_unique<OutputRow>();
     row->tab = TabApplication;
     row->image = ImageError;
     row->text = text;
-    m_output->AddRow(std::move(row));
+    m_outputBar->AddRow(std::move(row));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -6,11 +6,13 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 class CCommandActions;
 class CIconMenu;
+class COutputBar;
 class OutputSink;
 class QLabel;
 class QMdiArea;
@@ -41,7 +43,9 @@ public:
 
     // An error row in the "Application Output" tab.
     void ReportError(const QString& text);
-    void SetOutputSink(OutputSink* sink) { m_output = sink; }
+    COutputBar* OutputWindow() const { return m_outputBar; }
+    // Whether a new application message clears the earlier ones.
+    void SetClearOutputSource(std::function<bool()> source) { m_clearOutput = std::move(source); }
 
     CCmdRoute CommandRoute() const;
     CCommandActions& Commands() { return *m_commands; }
@@ -57,6 +61,7 @@ protected:
 private:
     void CreateToolBars();
     void CreateStatusBar();
+    void CreateDockingBars();
     void InstallAccelerators();
     void RegisterCommands();
     void ToggleBar(QWidget* bar);
@@ -66,7 +71,8 @@ private:
 
     SettingsStore& m_store;
     CCmdTarget* m_application;
-    OutputSink* m_output = nullptr;
+    COutputBar* m_outputBar = nullptr;
+    std::function<bool()> m_clearOutput = [] { return true; };
     CCommandActions* m_commands;
     QMdiArea* m_mdiArea;
     std::unique_ptr<CIconMenu> m_defaultMenu;

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "output/OutputBar.h"
 #include "resources/commands.h"
 
 #include <QLabel>
@@ -118,4 +119,30 @@ TEST(MainFrame, StatusPanesShowTheSourceViewCaret)
     EXPECT_EQ(pane(ID_INDICATOR_READ), QStringLiteral(" "));
     f.view.readOnly = true;
     EXPECT_EQ(pane(ID_INDICATOR_READ), QStringLiteral("READ"));
+}
+
+TEST(MainFrame, OutputWindowTakesErrorsAndToggles)
+{
+    FrameFixture f;
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    COutputBar* output = f.frame->OutputWindow();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->isVisible());
+
+    f.frame->ReportError(QStringLiteral("  Something failed\r\n  "));
+    ASSERT_EQ(output->RowCount(TabApplication), 1);
+
+    EXPECT_TRUE(f.frame->Commands().Execute(ID_VIEW_OUTPUT));
+    EXPECT_FALSE(output->isVisible());
+    f.frame->Commands().UpdateAll();
+    EXPECT_FALSE(f.frame->Commands().Find(ID_VIEW_OUTPUT)->isChecked());
+    EXPECT_TRUE(f.frame->Commands().Execute(ID_VIEW_OUTPUT));
+    EXPECT_TRUE(output->isVisible());
+
+    // Full screen hides it and brings it back.
+    f.frame->Commands().Execute(ID_VIEW_FULLSCREEN);
+    EXPECT_FALSE(output->isVisible());
+    QTest::keyClick(f.frame.get(), Qt::Key_Escape);
+    EXPECT_TRUE(output->isVisible());
 }
