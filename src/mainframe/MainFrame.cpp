@@ -144,7 +144,8 @@ void CMainFrame::CreateToolBars()
 
 void CMainFrame::CreateDockingBars()
 {
-    m_outputBar = new COutputBar(m_store, [this] { return m_clearOutput(); }, this);
+    m_outputBar = new COutputBar(m_store, [this] { return !m_clearOutput || m_clearOutput(); },
+                                 this);
     m_outputBar->setObjectName(BarName(IDW_OUTPUT));
     m_outputBar->resize(300, 150);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputBar);

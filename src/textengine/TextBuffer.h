@@ -106,6 +106,10 @@ public:
     void RecordUndo(bool isInsert, TextPoint start, TextPoint end, std::string_view text,
                     int action, std::vector<std::uint32_t> pieces = {});
 
+    // The last applied record is typing whose insertion ends at point: a
+    // further typed character continues that step.
+    bool ContinuesTyping(TextPoint point) const;
+
     int UndoPosition() const { return m_undoPosition; }
     int SavedPosition() const { return m_savedPosition; }
     int UndoRecordCount() const { return int(m_undoRecords.size()); }

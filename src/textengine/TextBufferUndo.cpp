@@ -76,6 +76,14 @@ void CTextBuffer::CloseUndoGroup(TextBufferListener* view)
     m_inUndoGroup = false;
 }
 
+bool CTextBuffer::ContinuesTyping(TextPoint point) const
+{
+    if (m_undoPosition <= 0)
+        return false;
+    const UndoRecord& last = m_undoRecords[size_t(m_undoPosition - 1)];
+    return (last.flags & UndoInsert) && last.action == ActionTyping && last.end == point;
+}
+
 bool CTextBuffer::CanUndo() const
 {
     return m_undoPosition > 0;

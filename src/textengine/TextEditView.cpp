@@ -85,7 +85,8 @@ void CTextEditView::PopSelection()
 
 bool CTextEditView::QueryEditable() const
 {
-    return Buffer() && !Buffer()->IsReadOnly();
+    // A buffer between a clear and a load has no line to edit.
+    return Buffer() && !Buffer()->IsReadOnly() && Buffer()->LineCount() > 0;
 }
 
 void CTextEditView::PlaceCaret(TextPoint point)
@@ -197,9 +198,10 @@ void CTextEditView::TypeCharacter(std::string_view bytes)
     if (!QueryEditable())
         return;
     CTextBuffer* buffer = Buffer();
-    // A run of typing undoes as one step; a space starts the next one.
-    buffer->OpenUndoGroup(bytes != " ");
     TextPoint at = CursorPos();
+    // A run of typing undoes as one step; a space starts the next one, and
+    // so does typing after any other change or somewhere else.
+    buffer->OpenUndoGroup(bytes != " " && !IsSelection() && buffer->ContinuesTyping(at));
     if (IsSelection()) {
         TextPoint end;
         GetSelection(at, end);

@@ -531,3 +531,22 @@ TEST(TextEditView, DragOverShowsIndicatorAndScrollsAtEdges)
     EXPECT_EQ(f.view.DragOver(middle), Qt::IgnoreAction);
     EXPECT_FALSE(f.view.DropIndicatorShown());
 }
+
+TEST(TextEditView, TypingAfterAnotherChangeOrElsewhereIsANewStep)
+{
+    EditFixture f({"one two"});
+    f.Place({3, 0});
+    f.TypeText("x");
+    f.Place({8, 0});
+    f.TypeText("y");
+    EXPECT_EQ(f.Lines(), Lines({"onex twoy"}));
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), Lines({"onex two"}));
+
+    f.Place({0, 0});
+    f.Key(Qt::Key_Delete);
+    f.TypeText("z");
+    EXPECT_EQ(f.Lines(), Lines({"znex two"}));
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), Lines({"nex two"}));
+}
