@@ -145,7 +145,7 @@ void CTextEditView::dropEvent(QDropEvent* event)
             return;
         }
     }
-    const std::string text = event->mimeData()->text().toStdString();
+    const std::string text = TextFromDesktop(event->mimeData()->text());
     int endLine = at.y, endChar = at.x;
     if (!Buffer()->InsertEdit(this, at.y, at.x, text, endLine, endChar, ActionDragAndDrop)) {
         event->ignore();

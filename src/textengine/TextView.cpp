@@ -643,7 +643,20 @@ void CTextView::PutToClipboard(const std::string& text) const
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
+std::string CTextView::TextFromDesktop(const QString& text)
+{
+    const std::string bytes = text.toStdString();
+    std::string converted;
+    converted.reserve(bytes.size() + bytes.size() / 16);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            converted += '\r';
+        converted += bytes[i];
+    }
+    return converted;
+}
+
 std::string CTextView::GetFromClipboard() const
 {
-    return QGuiApplication::clipboard()->text().toStdString();
+    return TextFromDesktop(QGuiApplication::clipboard()->text());
 }

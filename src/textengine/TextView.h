@@ -105,6 +105,11 @@ public:
     // Drawing into any device, for the screen and for benchmarks.
     void DrawRows(QPainter& painter, const QRect& area);
 
+    // Text from the desktop (clipboard, drops) in the buffer's terms: the
+    // desktop ends lines with a bare line feed, the buffer breaks lines at a
+    // carriage return, so each bare line feed becomes CR LF.
+    static std::string TextFromDesktop(const QString& text);
+
     // Clipboard.
     bool ClipboardHasText() const;
     void PutToClipboard(const std::string& text) const;

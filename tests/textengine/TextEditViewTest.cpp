@@ -410,12 +410,12 @@ TEST(TextEditView, CutAndPasteWithTheirEnabling)
     f.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Lines(), Lines({"helloond"}));
 
-    // Line feeds alone do not break lines.
-    QApplication::clipboard()->setText(QStringLiteral("a\nb\nc"));
+    // Text from other programs ends its lines with bare line feeds.
+    QApplication::clipboard()->setText(QStringLiteral("a\nb\r\nc"));
     f.Place({0, 0});
     f.Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(f.Lines(), Lines({"a\nb\nchelloond"}));
-    ExpectCursor(f.view, {5, 0});
+    EXPECT_EQ(f.Lines(), Lines({"a", "b", "chelloond"}));
+    ExpectCursor(f.view, {1, 2});
     EXPECT_EQ(f.UndoLabel(), QStringLiteral("Paste"));
 }
 
