@@ -97,6 +97,15 @@ void CTextEditView::PlaceCaret(TextPoint point)
     EnsureVisible(point);
 }
 
+bool CTextEditView::InsertAndPlaceCaret(TextPoint at, std::string_view text, int action)
+{
+    int endLine = at.y, endChar = at.x;
+    if (!Buffer()->InsertEdit(this, at.y, at.x, text, endLine, endChar, action))
+        return false;
+    PlaceCaret({endChar, endLine});
+    return true;
+}
+
 bool CTextEditView::DeleteSelection()
 {
     if (!IsSelection() || !QueryEditable())
@@ -210,9 +219,7 @@ void CTextEditView::TypeCharacter(std::string_view bytes)
         const int next = TextCells::NextBoundary(Line(at.y), at.x);
         buffer->DeleteEdit(this, at.y, at.x, at.y, next, ActionTyping);
     }
-    int endLine = at.y, endChar = at.x;
-    buffer->InsertEdit(this, at.y, at.x, bytes, endLine, endChar, ActionTyping);
-    PlaceCaret({endChar, endLine});
+    InsertAndPlaceCaret(at, bytes, ActionTyping);
     buffer->CloseUndoGroup(this);
 }
 
@@ -228,10 +235,7 @@ void CTextEditView::TypeLineBreak()
     CTextBuffer* buffer = Buffer();
     buffer->OpenUndoGroup(false);
     DeleteSelection();
-    const TextPoint at = CursorPos();
-    int endLine = at.y, endChar = at.x;
-    buffer->InsertEdit(this, at.y, at.x, "\r\n", endLine, endChar, ActionTyping);
-    PlaceCaret({endChar, endLine});
+    InsertAndPlaceCaret(CursorPos(), "\r\n", ActionTyping);
     // Closing with this view lets OnEditAction add the indentation.
     buffer->CloseUndoGroup(this);
 }
@@ -377,10 +381,7 @@ void CTextEditView::Tab()
     CTextBuffer* buffer = Buffer();
     buffer->OpenUndoGroup(false);
     DeleteSelection();
-    const TextPoint at = CursorPos();
-    int endLine = at.y, endChar = at.x;
-    buffer->InsertEdit(this, at.y, at.x, "\t", endLine, endChar, ActionTyping);
-    PlaceCaret({endChar, endLine});
+    InsertAndPlaceCaret(CursorPos(), "\t", ActionTyping);
     buffer->CloseUndoGroup(this);
 }
 
@@ -426,13 +427,8 @@ void CTextEditView::Paste()
     CTextBuffer* buffer = Buffer();
     buffer->OpenUndoGroup(false);
     DeleteSelection();
-    if (ClipboardHasText()) {
-        const std::string text = GetFromClipboard();
-        const TextPoint at = CursorPos();
-        int endLine = at.y, endChar = at.x;
-        if (buffer->InsertEdit(this, at.y, at.x, text, endLine, endChar, ActionPaste))
-            PlaceCaret({endChar, endLine});
-    }
+    if (ClipboardHasText())
+        InsertAndPlaceCaret(CursorPos(), GetFromClipboard(), ActionPaste);
     buffer->CloseUndoGroup(this);
 }
 

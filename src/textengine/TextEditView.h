@@ -57,6 +57,9 @@ protected:
 private:
     void RegisterEditCommands();
     void PlaceCaret(TextPoint point);
+    // Inserts text at a point as one recorded edit and puts the caret after
+    // it; false when the buffer refused.
+    bool InsertAndPlaceCaret(TextPoint at, std::string_view text, int action);
 
     void TypeCharacter(std::string_view bytes);
     void TypeLineBreak();

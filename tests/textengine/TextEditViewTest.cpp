@@ -5,6 +5,7 @@
 #include "resources/commands.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextEditView.h"
+#include "ShownView.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,22 +68,9 @@ public:
     Qt::DropActions DropActions() const { return Qt::DropActions::fromInt(DropEffects()); }
 };
 
-struct EditFixture
+struct EditFixture : ShownView<DragView>
 {
-    explicit EditFixture(const std::vector<std::string>& lines)
-    {
-        buffer.CreateEmpty(LineEndCrLf);
-        std::string text;
-        for (size_t i = 0; i < lines.size(); ++i)
-            text += (i ? "\r\n" : "") + lines[i];
-        int endLine = 0, endChar = 0;
-        buffer.InsertRaw(nullptr, 0, 0, text, endLine, endChar);
-        view.SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
-        view.resize(800, 600);
-        view.AttachToBuffer(&buffer);
-        view.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
-    }
+    using ShownView::ShownView;
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -132,8 +120,6 @@ struct EditFixture
         return label;
     }
 
-    CTextBuffer buffer;
-    DragView view;
 };
 
 using Lines = std::vector<std::string>;
