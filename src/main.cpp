@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 #include "framework/QtPrompter.h"
+#include "framework/UnattendedPrompter.h"
 
 #include <QApplication>
 
@@ -7,7 +8,12 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QtPrompter prompter;
-    SetPrompter(&prompter);
+    UnattendedPrompter unattended;
+    // A run that ends by itself after showing its file has nobody to ask.
+    if (qEnvironmentVariableIntValue("ORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
+        SetPrompter(&unattended);
+    else
+        SetPrompter(&prompter);
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

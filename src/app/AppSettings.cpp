@@ -25,8 +25,27 @@ FileTypeEntry DefaultFileType()
     return {QString(), QStringLiteral("sxb"), 0};
 }
 
+// A profile that never stored a table starts with the common types
+// coloured; a stored table, even one left with the default entry only, is
+// the user's and stays as it is.
+FileTypeTable StarterFileTypes()
+{
+    return {
+        DefaultFileType(),
+        {QStringLiteral("xml,xsl,xslt,xsd,dtd,svg,xhtml,xhtm"), QStringLiteral("sxb"), 1},
+        {QStringLiteral("html,htm"), QStringLiteral("s-b"), 1},
+        {QStringLiteral("css"), QStringLiteral("s--"), 4},
+        {QStringLiteral("cpp,c,h,hpp,cxx,cc,hxx"), QStringLiteral("s--"), 2},
+        {QStringLiteral("sql"), QStringLiteral("s--"), 5},
+    };
+}
+
 void LoadFileTypes(FileTypeTable& table, const SettingsStore& store)
 {
+    if (!store.HasSection(kViews)) {
+        table = StarterFileTypes();
+        return;
+    }
     table.clear();
     for (const SettingsStore::Value& value : store.EnumValues(kViews)) {
         if (value.type != SettingsStore::Type::String)

@@ -1,20 +1,59 @@
 #include "app/EditorApp.h"
 
 #include "app/CommandLine.h"
+#include "app/FileDialogs.h"
 #include "app/StyleColors.h"
 #include "dialogs/AboutDialog.h"
+#include "document/ChildFrame.h"
+#include "document/DocumentServices.h"
+#include "document/OrvaneDoc.h"
+#include "document/ViewFactory.h"
+#include "framework/DocTemplate.h"
+#include "framework/OutputSink.h"
 #include "framework/Prompter.h"
 #include "framework/SettingsStore.h"
 #include "mainframe/MainFrame.h"
+#include "output/OutputBar.h"
+#include "project/PathHelpers.h"
+#include "resources/StringTable.h"
 #include "resources/commands.h"
+#include "syntax/SourceView.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLayout>
+#include <QMdiArea>
+#include <QTimer>
+
+#include <cstdio>
 
 CEditorApp theApp;
 
 namespace {
 const char kRootKey[] = "HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio";
+
+// The wait cursor for the length of a command.
+struct WaitCursor
+{
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+// For the start-up benchmark: the memory in use with the document shown.
+void PrintResidentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            const QByteArray kb = line.mid(6).trimmed().split(' ').value(0);
+            std::fprintf(stderr, "rss_kb: %s\n", kb.constData());
+            std::fflush(stderr);
+        }
+    }
 }
+
+} // namespace
 
 CMainFrame* TheMainFrame()
 {
@@ -26,6 +65,14 @@ CEditorApp::CEditorApp() : kinds(MakeViewKinds())
     SetDefaultEditorStyle(&editor);
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    OnCommand(ID_FILE_NEW, [this] { OpenDocumentFile(QString()); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_WINDOW_CLOSE_ALL, [this] {
+        // Documents only: the projects stay open.
+        checkProjectsOnSaveAll = false;
+        SaveAllModified();
+        checkProjectsOnSaveAll = true;
+    });
 }
 
 CEditorApp::~CEditorApp() = default;
@@ -53,6 +100,32 @@ void CEditorApp::SaveSettings()
     ::SaveSettings(*this, Store());
 }
 
+void CEditorApp::RegisterDocumentTemplate()
+{
+    RegisterViewClass(CSourceView::ClassName(),
+                      [](QWidget* parent) -> CView* { return new CSourceView(parent); });
+    m_template = std::make_unique<CDocTemplate>(
+        QStringLiteral("Untitled"), [] { return std::make_unique<COrvaneDoc>(); },
+        [this](CDocument& document) -> CMDIChildFrame* {
+            if (!m_mainFrame)
+                return nullptr;
+            auto* frame = new CChildFrame(document);
+            QMdiArea* area = m_mainFrame->MdiArea();
+            // Before the main window is first shown its area has no size yet.
+            if (!m_mainFrame->isVisible() && m_mainFrame->layout())
+                m_mainFrame->layout()->activate();
+            area->addSubWindow(frame);
+            const QSize room = area->viewport()->size();
+            frame->resize(room.width() >= 320 && room.height() >= 200 ? room * 3 / 4
+                                                                      : QSize(640, 400));
+            if (!frame->Create()) {
+                delete frame;
+                return nullptr;
+            }
+            return frame;
+        });
+}
+
 bool CEditorApp::InitInstance(const QStringList& arguments)
 {
     // The settings root: company key, then the application title.
@@ -60,35 +133,165 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Studio"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane Studio"));
     Store();
+    if (kinds.empty())
+        kinds = MakeViewKinds();
 
     LoadSettings();
+    RegisterDocumentTemplate();
 
     m_mainFrame = std::make_unique<CMainFrame>(Store(), this);
     m_mainFrame->SetClearOutputSource([this] { return clearOutput != 0; });
+    m_mainFrame->SetCloseQuery([this] { return SaveAllModified(); });
+    m_mainFrame->SetOpenFileHandler([this](const QString& path) { OpenDocumentFile(path); });
+    m_mainFrame->OutputWindow()->SetSeekHandler([this](const OutputRow& row) { SeekToRow(row); });
+
+    DocumentServices& services = TheDocumentServices();
+    services.settings = this;
+    services.kinds = &kinds;
+    services.mainWindow = m_mainFrame.get();
+    services.reportError = [](const QString& text) {
+        if (CMainFrame* frame = TheMainFrame())
+            frame->ReportError(text);
+    };
+    services.showContextMenu = [](int menuId, const QPoint& at) {
+        if (CMainFrame* frame = TheMainFrame())
+            frame->ShowContextMenu(menuId, at);
+    };
+
     m_mainFrame->LoadMenus();
     m_mainFrame->RestoreLayout(true);
 
     const CommandLineRequest request = ParseCommandLine(arguments);
+    CDocument* opened = nullptr;
     switch (request.action) {
     case CommandLineRequest::None:
         break;
     case CommandLineRequest::OpenProject:
+        // Projects arrive with the project explorer.
+        break;
     case CommandLineRequest::OpenDocument:
-        // Projects and documents arrive with the explorer and the document
-        // template; until then a named file is left alone.
+        opened = OpenDocumentFile(request.path);
+        if (!opened)
+            return false;
         break;
     }
 
     m_mainFrame->show();
+    if (opened && qEnvironmentVariableIntValue("ORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
+        QuitAfterFirstPaint(opened);
     return true;
 }
 
 int CEditorApp::ExitInstance()
 {
     SaveSettings();
-    kinds.clear();
+    if (m_template)
+        m_template->CloseAllDocuments();
     m_mainFrame.reset();
+    m_template.reset();
+    TheDocumentServices() = DocumentServices();
+    kinds.clear();
     return 0;
+}
+
+CDocument* CEditorApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_template)
+        return nullptr;
+    CDocument* document = m_template->OpenDocumentFile(path);
+    if (document && TheDocumentServices().addOpenDocument)
+        TheDocumentServices().addOpenDocument(document);
+    return document;
+}
+
+bool CEditorApp::SaveAllModified()
+{
+    if (!m_template)
+        return true;
+    if (!m_template->SaveAllModified())
+        return false;
+    m_template->CloseAllDocuments();
+    // The project explorer's question about unsaved projects comes with it.
+    return true;
+}
+
+void CEditorApp::OnFileOpen()
+{
+    QStringList names;
+    bool readOnly = false;
+    if (!AskOpenFileNames(m_mainFrame.get(), names, true, QString(), QString(), IDS_FILTER_FILES,
+                          6, QString::fromUtf8(Resources::LoadString(IDS_DEFAULT_EXT_FILES)),
+                          &readOnly)
+        || names.isEmpty())
+        return;
+    QStringList paths;
+    if (names.size() == 1) {
+        paths.append(names.front());
+    } else {
+        for (qsizetype i = 1; i < names.size(); ++i)
+            paths.append(AddBackslash(names.front()) + names[i]);
+    }
+    WaitCursor wait;
+    for (const QString& path : paths) {
+        auto* document = dynamic_cast<COrvaneDoc*>(OpenDocumentFile(path));
+        if (document && readOnly)
+            document->textBuffer.SetReadOnly(true);
+    }
+}
+
+void CEditorApp::SeekToRow(const OutputRow& row)
+{
+    if (row.tab != TabFindInFiles || row.image == ImageNone)
+        return;
+    auto* document = dynamic_cast<COrvaneDoc*>(OpenDocumentFile(row.text));
+    if (!document || row.line < 0)
+        return;
+    const QString sourceName = kinds.front()->name;
+    CChildFrame* frame = document->Frame();
+    ViewKind* record = nullptr;
+    if (frame && frame->ShowView(document, sourceName))
+        record = document->viewRecords.Find(sourceName);
+    auto* view = record ? dynamic_cast<CTextView*>(record->view) : nullptr;
+    const TextPoint at{row.column - 1, row.line - 1};
+    if (!view || at.y < 0 || at.y >= view->LineCount() || at.x < 0
+        || at.x + row.length > view->LineLength(at.y)) {
+        // The file changed since the search: say so rather than select
+        // something else.
+        auto error = std::make_unique<OutputRow>();
+        error->tab = TabApplication;
+        error->image = ImageError;
+        error->text = QCoreApplication::translate("CEditorApp",
+                                                  "Error occurred while trying to seek to line.");
+        m_mainFrame->OutputWindow()->AddRow(std::move(error));
+        return;
+    }
+    view->SetCursorPos(at);
+    view->SetAnchor(at);
+    view->SetSelection(at, {at.x + row.length, at.y});
+    view->EnsureVisible(at);
+    if (QWidget* widget = view->ViewWidget())
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CEditorApp::QuitAfterFirstPaint(CDocument* document)
+{
+    CView* view = document->GetFirstView();
+    auto* textView = view ? dynamic_cast<CTextView*>(view) : nullptr;
+    if (!textView) {
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        return;
+    }
+    const auto leave = [] {
+        if (qEnvironmentVariableIntValue("ORVANE_PRINT_RSS") == 1)
+            PrintResidentMemory();
+        // Leaves without closing windows, so nothing is asked or saved.
+        QCoreApplication::exit(0);
+    };
+    // The frame is on screen once the text view's first paint is done.
+    if (textView->HasPainted())
+        QTimer::singleShot(0, qApp, leave);
+    else
+        QObject::connect(textView, &CTextView::FirstPaintDone, qApp, leave, Qt::QueuedConnection);
 }
 
 void CEditorApp::OnAppAbout()

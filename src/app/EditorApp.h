@@ -11,8 +11,11 @@
 
 #include <memory>
 
+class CDocTemplate;
+class CDocument;
 class CMainFrame;
 class SettingsStore;
+struct OutputRow;
 
 class CEditorApp : public CCmdTarget, public AppSettings
 {
@@ -34,6 +37,16 @@ public:
     SettingsStore& Store();
 
     CMainFrame* MainFrame() const { return m_mainFrame.get(); }
+    CDocTemplate* DocTemplate() const { return m_template.get(); }
+
+    // Opens a file as a document, or activates it when it is open already;
+    // an empty path makes a new untitled document. Null when it failed.
+    CDocument* OpenDocumentFile(const QString& path);
+    // Offers every modified document for saving and closes them all; false
+    // when the user cancelled.
+    bool SaveAllModified();
+    // Opens a Find in Files hit and selects the found text.
+    void SeekToRow(const OutputRow& row);
 
     ViewKindList kinds;
     bool checkProjectsOnSaveAll = true;
@@ -41,9 +54,13 @@ public:
 private:
     void OnAppAbout();
     void OnAppExit();
+    void OnFileOpen();
+    void RegisterDocumentTemplate();
+    void QuitAfterFirstPaint(CDocument* document);
 
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<CMainFrame> m_mainFrame;
+    std::unique_ptr<CDocTemplate> m_template;
 };
 
 extern CEditorApp theApp;

@@ -1,6 +1,7 @@
 #include "mainframe/MainFrame.h"
 
 #include "framework/CommandActions.h"
+#include "framework/Document.h"
 #include "framework/OutputSink.h"
 #include "framework/View.h"
 #include "mainframe/IconMenu.h"
@@ -9,9 +10,14 @@
 #include "resources/StringTable.h"
 #include "resources/commands.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -21,6 +27,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 namespace {
 
@@ -72,12 +79,19 @@ CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* p
     InstallAccelerators();
     RegisterCommands();
 
+    setAcceptDrops(true);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
         // A closing window is still listed while it is being deactivated.
-        QTimer::singleShot(0, this, [this] { FollowDocumentCount(); });
+        QTimer::singleShot(0, this, [this] {
+            FollowDocumentCount();
+            FollowActiveDocument();
+        });
     });
     qApp->installEventFilter(this);
-    m_commands->EnableIdleUpdates(kIdleUpdateMs, [this] { UpdateStatusPanes(); });
+    m_commands->EnableIdleUpdates(kIdleUpdateMs, [this] {
+        UpdateStatusPanes();
+        FollowActiveDocument();
+    });
 }
 
 CMainFrame::~CMainFrame()
@@ -110,7 +124,23 @@ void CMainFrame::ShowMenu(int resourceId)
 
 void CMainFrame::FollowDocumentCount()
 {
-    ShowMenu(m_mdiArea->subWindowList().isEmpty() ? IDR_MAINFRAME : IDR_DOCUMENT);
+    // A closed window lingers hidden until it is deleted.
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    const bool any = std::any_of(windows.begin(), windows.end(),
+                                 [](const QMdiSubWindow* window) { return !window->isHidden(); });
+    ShowMenu(any ? IDR_DOCUMENT : IDR_MAINFRAME);
+}
+
+void CMainFrame::FollowActiveDocument()
+{
+    QString title = QStringLiteral("Orvane Studio");
+    auto* child = dynamic_cast<CMDIChildFrame*>(m_mdiArea->currentSubWindow());
+    if (child && !m_mdiArea->currentSubWindow()->isHidden()) {
+        if (const CDocument* document = child->GetActiveDocument())
+            title += QStringLiteral(" - ") + document->GetTitle();
+    }
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 void CMainFrame::CreateToolBars()
@@ -200,6 +230,16 @@ void CMainFrame::RegisterCommands()
         ui.Enable();
         ui.SetCheck(m_fullScreen);
     });
+    // Window arrangement, for document windows only.
+    auto windowCommand = [this](int command, std::function<void()> action) {
+        OnCommand(command, std::move(action));
+        OnUpdate(command, [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
+    };
+    windowCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
+    windowCommand(ID_WINDOW_TILE_HORZ, [this] { TileWindows(true); });
+    windowCommand(ID_WINDOW_TILE_VERT, [this] { TileWindows(false); });
+    windowCommand(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); });
+
     // The tag-properties window is never created.
     OnUpdate(ID_VIEW_PROPERTIES, [](CCmdUI& ui) {
         ui.Enable(false);
@@ -285,7 +325,102 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     if (m_fullScreen)
         LeaveFullScreen();
     SaveLayout();
+    if (m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
     event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_openFile && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (!m_openFile || !event->mimeData()->hasUrls())
+        return;
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            m_openFile(url.toLocalFile());
+    }
+}
+
+void CMainFrame::ShowContextMenu(int menuId, const QPoint& globalPos)
+{
+    if (!m_contextMenu || m_contextMenu->ResourceId() != menuId) {
+        auto menu = std::make_unique<CIconMenu>(*m_commands, this);
+        if (!menu->LoadMenu(menuId) || menu->TopLevel().isEmpty())
+            return;
+        AttachMenuIcons(*menu);
+        m_contextMenu = std::move(menu);
+    }
+    m_contextMenu->TopLevel().front()->popup(globalPos);
+}
+
+QMenu* CMainFrame::LastContextMenu() const
+{
+    return m_contextMenu && !m_contextMenu->TopLevel().isEmpty() ? m_contextMenu->TopLevel().front()
+                                                                  : nullptr;
+}
+
+void CMainFrame::TileWindows(bool horizontally)
+{
+    QList<QMdiSubWindow*> windows;
+    bool icons = false;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (window->isVisible() && !window->isMinimized())
+            windows.append(window);
+        icons = icons || (window->isVisible() && window->isMinimized());
+    }
+    if (windows.isEmpty())
+        return;
+    // Minimised windows keep a row at the bottom.
+    QRect area = m_mdiArea->viewport()->rect();
+    if (icons)
+        area.setBottom(area.bottom() - windows.front()->minimumSizeHint().height());
+    const int count = int(windows.size());
+    for (int i = 0; i < count; ++i) {
+        QMdiSubWindow* window = windows[i];
+        if (window->isMaximized())
+            window->showNormal();
+        QRect rect;
+        if (horizontally) {
+            // One above the other, each as wide as the area.
+            const int top = area.top() + area.height() * i / count;
+            const int bottom = area.top() + area.height() * (i + 1) / count;
+            rect = QRect(area.left(), top, area.width(), bottom - top);
+        } else {
+            const int left = area.left() + area.width() * i / count;
+            const int right = area.left() + area.width() * (i + 1) / count;
+            rect = QRect(left, area.top(), right - left, area.height());
+        }
+        window->setGeometry(rect);
+    }
+}
+
+void CMainFrame::ArrangeIcons()
+{
+    const QRect area = m_mdiArea->viewport()->rect();
+    int x = area.left();
+    int y = -1;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (!window->isVisible() || !window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (y < 0)
+            y = area.bottom() - size.height() + 1;
+        if (x + size.width() > area.right() && x > area.left()) {
+            x = area.left();
+            y -= size.height();
+        }
+        window->move(x, y);
+        x += size.width();
+    }
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

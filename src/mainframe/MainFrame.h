@@ -15,6 +15,7 @@ class CIconMenu;
 class COutputBar;
 class OutputSink;
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QToolBar;
 class SettingsStore;
@@ -47,6 +48,20 @@ public:
     // Whether a new application message clears the earlier ones.
     void SetClearOutputSource(std::function<bool()> source) { m_clearOutput = std::move(source); }
 
+    // Asked before the window closes; false keeps it open.
+    void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    // Opens a file dropped on the window.
+    void SetOpenFileHandler(std::function<void(const QString&)> open) { m_openFile = std::move(open); }
+    // A context menu resource at a screen position; its commands travel
+    // this window's route.
+    void ShowContextMenu(int menuId, const QPoint& globalPos);
+    // The menu last shown by ShowContextMenu, for tests.
+    QMenu* LastContextMenu() const;
+
+    // Window arrangement.
+    void TileWindows(bool horizontally);
+    void ArrangeIcons();
+
     CCmdRoute CommandRoute() const;
     CCommandActions& Commands() { return *m_commands; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -56,6 +71,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -68,11 +85,17 @@ private:
     void EnterFullScreen();
     void LeaveFullScreen();
     void FollowDocumentCount();
+    void FollowActiveDocument();
+    void SaveBarSizes();
+    void RestoreBarSizes();
 
     SettingsStore& m_store;
     CCmdTarget* m_application;
     COutputBar* m_outputBar = nullptr;
     std::function<bool()> m_clearOutput = [] { return true; };
+    std::function<bool()> m_closeQuery;
+    std::function<void(const QString&)> m_openFile;
+    std::unique_ptr<CIconMenu> m_contextMenu;
     CCommandActions* m_commands;
     QMdiArea* m_mdiArea;
     std::unique_ptr<CIconMenu> m_defaultMenu;

@@ -11,6 +11,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 const QString kMainWindow = QStringLiteral("Workspace\\Main Window");
@@ -23,7 +25,75 @@ const QString kStatusBar = QStringLiteral("StatusBar");
 // Offset of the full-screen toolbar from the screen's corner.
 constexpr int kFullScreenBarOffset = 50;
 
+// Each docking window's sizes, per way of docking, in a section of its own.
+QString BarSizeSection(const QDockWidget* dock)
+{
+    bool ok = false;
+    const int id = dock->objectName().mid(3).toInt(&ok);
+    return ok ? QStringLiteral("%1-SCBar-%2").arg(kDocking).arg(id) : QString();
+}
+
+enum class DockWay { Horizontal, Vertical, Floating };
+
+DockWay WayOf(const QMainWindow& frame, const QDockWidget* dock)
+{
+    if (dock->isFloating())
+        return DockWay::Floating;
+    const Qt::DockWidgetArea area = frame.dockWidgetArea(const_cast<QDockWidget*>(dock));
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? DockWay::Vertical
+                                                                             : DockWay::Horizontal;
+}
+
+const char* const kSizeNames[3][2] = {{"sizeHorzCX", "sizeHorzCY"},
+                                      {"sizeVertCX", "sizeVertCY"},
+                                      {"sizeFloatCX", "sizeFloatCY"}};
+
 } // namespace
+
+void CMainFrame::SaveBarSizes()
+{
+    for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString section = BarSizeSection(dock);
+        if (section.isEmpty())
+            continue;
+        // Only the way it is docked now has a current size; the others keep theirs.
+        const auto& names = kSizeNames[int(WayOf(*this, dock))];
+        m_store.WriteProfileInt(section, QString::fromLatin1(names[0]), dock->width());
+        m_store.WriteProfileInt(section, QString::fromLatin1(names[1]), dock->height());
+        for (const auto& other : kSizeNames) {
+            for (const char* name : other) {
+                const QString key = QString::fromLatin1(name);
+                if (!m_store.GetValue(section, key))
+                    m_store.WriteProfileInt(section, key,
+                                            key.endsWith(u'X') ? dock->width() : dock->height());
+            }
+        }
+    }
+}
+
+void CMainFrame::RestoreBarSizes()
+{
+    for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString section = BarSizeSection(dock);
+        if (section.isEmpty() || dock->isHidden())
+            continue;
+        const auto& names = kSizeNames[int(WayOf(*this, dock))];
+        const QSize minimum = dock->minimumSizeHint();
+        const int width = std::max(
+            m_store.GetProfileInt(section, QString::fromLatin1(names[0]), dock->width()),
+            minimum.width());
+        const int height = std::max(
+            m_store.GetProfileInt(section, QString::fromLatin1(names[1]), dock->height()),
+            minimum.height());
+        if (dock->isFloating()) {
+            dock->resize(width, height);
+        } else if (WayOf(*this, dock) == DockWay::Vertical) {
+            resizeDocks({dock}, {width}, Qt::Horizontal);
+        } else {
+            resizeDocks({dock}, {height}, Qt::Vertical);
+        }
+    }
+}
 
 void CMainFrame::SaveLayout()
 {
@@ -42,6 +112,7 @@ void CMainFrame::SaveLayout()
     m_store.WriteProfileString(kDocking, kBars, bars.join(u','));
     m_store.WriteProfileBinary(kDocking, kBarState, saveState());
     m_store.WriteProfileInt(kDocking, kStatusBar, statusBar()->isHidden() ? 0 : 1);
+    SaveBarSizes();
 }
 
 void CMainFrame::RestoreLayout(bool withPlacement)
@@ -54,8 +125,10 @@ void CMainFrame::RestoreLayout(bool withPlacement)
     if (!LayoutIsValid())
         return;
     const std::optional<QByteArray> state = m_store.GetProfileBinary(kDocking, kBarState);
-    if (state && restoreState(*state))
+    if (state && restoreState(*state)) {
         statusBar()->setVisible(m_store.GetProfileInt(kDocking, kStatusBar, 1) != 0);
+        RestoreBarSizes();
+    }
 }
 
 bool CMainFrame::LayoutIsValid() const

@@ -240,13 +240,35 @@ std::vector<MenuItem> BuildDocumentMenu()
     };
 }
 
+std::vector<MenuItem> BuildEditContextMenu()
+{
+    return {
+        Popup("Edit", {
+            Cmd("&Undo\tCtrl+Z", ID_EDIT_UNDO),
+            Cmd("&Redo\tCtrl+Y", ID_EDIT_REDO),
+            Sep(),
+            Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),
+            Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
+            Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
+            Cmd("&Select All\tCtrl+A", ID_EDIT_SELECT_ALL),
+            Sep(),
+            Cmd("&Find...\tCtrl+F", ID_EDIT_FIND),
+            Sep(),
+            Cmd("Goto Line...\tCtrl+G", ID_SEARCH_GOTO_LINE),
+        }),
+    };
+}
+
 } // namespace
 
 const std::vector<MenuItem>* LoadMenuTable(int resourceId)
 {
     static const std::vector<MenuItem> noDocument = BuildNoDocumentMenu();
     static const std::vector<MenuItem> document = BuildDocumentMenu();
+    static const std::vector<MenuItem> editContext = BuildEditContextMenu();
     switch (resourceId) {
+    case IDR_CONTEXT_EDIT:
+        return &editContext;
     case IDR_MAINFRAME:
         return &noDocument;
     case IDR_DOCUMENT:

@@ -558,6 +558,12 @@ void CTextView::UpdateCaret()
     }
 }
 
+void CTextView::RecolourAll()
+{
+    m_cookies.Reset();
+    viewport()->update();
+}
+
 void CTextView::InvalidateLines(int first, int last)
 {
     const int height = GetLineHeight();

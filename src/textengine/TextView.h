@@ -36,9 +36,6 @@ public:
     explicit CTextView(QWidget* parent = nullptr);
     ~CTextView() override;
 
-    // CView: a plain text view has no document of its own.
-    CCmdTarget* DocumentTarget() const override { return nullptr; }
-
     // Virtual operations that subclasses extend.
     virtual void ResetView();
     virtual QColor ColourOf(int colorIndex) const;
@@ -93,7 +90,10 @@ public:
     void SetFont(const QFont& font);
     QFont TextFont() const { return m_font; }
     void InvalidateLines(int first, int last);  // last -1: to the bottom
+    // The colouring rules changed: every line is coloured afresh.
+    void RecolourAll();
     bool CaretVisible() const { return m_caretShown; }
+    bool HasPainted() const { return m_firstPaintDone; }
     QRect CaretRect() const;
     bool HasBookmarks() const { return m_hasBookmarks; }
 
@@ -117,6 +117,8 @@ public:
 
 Q_SIGNALS:
     void CaretMoved();
+    // The first paint that showed text of a buffer.
+    void FirstPaintDone();
 
 protected:
     // Qt events.
@@ -201,6 +203,7 @@ private:
     bool m_focused = false;
     bool m_hasBookmarks = false;
     bool m_caretShown = false;
+    bool m_firstPaintDone = false;
     QRect m_caretRectShown;
     bool m_caretBlinkOn = true;
     QTimer m_caretTimer;

@@ -33,6 +33,10 @@ void CTextView::paintEvent(QPaintEvent* event)
         if (caret.intersects(event->rect()))
             painter.fillRect(caret, ColourOf(ColourText));
     }
+    if (!m_firstPaintDone && m_buffer) {
+        m_firstPaintDone = true;
+        Q_EMIT FirstPaintDone();
+    }
 }
 
 void CTextView::DrawRows(QPainter& painter, const QRect& area)

@@ -44,7 +44,15 @@ TEST(AppSettings, FreshProfileYieldsDefaults)
         EXPECT_EQ(flag, 1);
     EXPECT_EQ(s.treeFont, QStringLiteral("Tahoma"));
     EXPECT_EQ(s.treeFontSize, 8);
-    EXPECT_EQ(Describe(s.fileTypes), "[|sxb|0]");
+    // A profile without a table starts with the common types coloured.
+    EXPECT_EQ(Describe(s.fileTypes),
+              "[|sxb|0][xml,xsl,xslt,xsd,dtd,svg,xhtml,xhtm|sxb|1][html,htm|s-b|1][css|s--|4]"
+              "[cpp,c,h,hpp,cxx,cc,hxx|s--|2][sql|s--|5]");
+    // One that stored only the default entry keeps just that.
+    SettingsStore defaultOnly;
+    defaultOnly.CreateSection(QStringLiteral("Views"));
+    defaultOnly.WriteProfileString(QStringLiteral("Views"), QString(), QStringLiteral("0sxb"));
+    EXPECT_EQ(Describe(Loaded(defaultOnly).fileTypes), "[|sxb|0]");
 }
 
 TEST(AppSettings, EveryFieldSurvivesTheFile)

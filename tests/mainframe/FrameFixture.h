@@ -41,6 +41,9 @@ class TestChildFrame : public QMdiSubWindow, public CMDIChildFrame
 {
 public:
     CView* GetActiveView() const override { return view; }
+    void InitialUpdateFrame(CDocument*, bool) override {}
+    void ActivateFrame() override {}
+    void DestroyFrame() override {}
     using CCmdTarget::OnCommand;
     using CCmdTarget::OnUpdate;
 

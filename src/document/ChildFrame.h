@@ -1,0 +1,64 @@
+#pragma once
+// A document window: one of the document's views at a time (the source
+// views in a pane grid, or another kind), with a strip of view tabs along
+// the bottom that switches between the kinds its file type offers.
+
+#include "framework/View.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStringList>
+
+class CDocument;
+class CSplitterWnd;
+class CTabBar;
+class CTextView;
+class QVBoxLayout;
+
+class CChildFrame : public QMdiSubWindow, public CMDIChildFrame
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTabHeight = 20;
+
+    explicit CChildFrame(CDocument& document, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    // Builds the pane grid with its first source view; false when no view
+    // could be made.
+    bool Create();
+
+    CView* GetActiveView() const override { return m_activeView; }
+    void SetActiveView(CView* view);
+    void InitialUpdateFrame(CDocument* document, bool visible) override;
+    void ActivateFrame() override;
+    void DestroyFrame() override;
+
+    void SetViewTabs(const QStringList& names);
+    void ShowFirstTab();
+    bool ShowView(CDocument* document, const QString& name);
+    void SetFrameIcon(const QString& path);
+    void SetCaption(const QString& caption);
+
+    CTabBar* ViewTabs() const { return m_viewTabs; }
+    CSplitterWnd* Splitter() const { return m_splitter; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CTextView* MakePane(QWidget* parent);
+    void OnTabChanging(int oldIndex, int newIndex, bool* cancel);
+    bool InSplitter(CView* view) const;
+    void FocusActiveView();
+
+    CDocument* m_document;
+    QWidget* m_client;
+    QVBoxLayout* m_viewArea;
+    CSplitterWnd* m_splitter = nullptr;
+    CTabBar* m_viewTabs;
+    CView* m_activeView = nullptr;
+    bool m_destroying = false;
+};

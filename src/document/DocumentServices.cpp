@@ -1,0 +1,7 @@
+#include "document/DocumentServices.h"
+
+DocumentServices& TheDocumentServices()
+{
+    static DocumentServices services;
+    return services;
+}

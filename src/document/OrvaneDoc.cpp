@@ -1,0 +1,307 @@
+#include "document/OrvaneDoc.h"
+
+#include "app/FileDialogs.h"
+#include "dialogs/GoToDialog.h"
+#include "document/ChildFrame.h"
+#include "document/DocumentServices.h"
+#include "document/GoToLine.h"
+#include "framework/Prompter.h"
+#include "framework/View.h"
+#include "project/PathHelpers.h"
+#include "resources/StringTable.h"
+#include "resources/commands.h"
+#include "textengine/TextView.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const FileTypeTable& Table()
+{
+    static const FileTypeTable empty;
+    const AppSettings* settings = TheDocumentServices().settings;
+    return settings ? settings->fileTypes : empty;
+}
+
+const ViewKindList& Kinds()
+{
+    static const ViewKindList fallback = MakeViewKinds();
+    const ViewKindList* kinds = TheDocumentServices().kinds;
+    return kinds ? *kinds : fallback;
+}
+
+void ReportError(const QString& text)
+{
+    if (TheDocumentServices().reportError)
+        TheDocumentServices().reportError(text);
+}
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("COrvaneDoc", text);
+}
+
+// The wait cursor for the length of a save.
+struct WaitCursor
+{
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+COrvaneDoc::COrvaneDoc() : textBuffer(this)
+{
+    OnCommand(ID_EDIT_READ_ONLY, [this] { textBuffer.SetReadOnly(!textBuffer.IsReadOnly()); });
+    OnUpdate(ID_EDIT_READ_ONLY, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(textBuffer.IsReadOnly() ? 1 : 0);
+    });
+    OnCommand(ID_SEARCH_GOTO_LINE, [this] { OnGoToLine(); });
+}
+
+COrvaneDoc::~COrvaneDoc() = default;
+
+int COrvaneDoc::FileWatchNotifyType()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+CChildFrame* COrvaneDoc::Frame() const
+{
+    for (CMDIChildFrame* frame : Frames()) {
+        if (auto* child = dynamic_cast<CChildFrame*>(frame))
+            return child;
+    }
+    return nullptr;
+}
+
+ColouringFunction COrvaneDoc::ColouringForPath(const QString& path)
+{
+    return path.isEmpty() ? nullptr : ColouringFunctionFor(SyntaxKindForPath(Table(), path));
+}
+
+void COrvaneDoc::UpdateTitle(const QString& path)
+{
+    // Without a project node the document's own title names it.
+    const QString name = !path.isEmpty() ? FileNamePart(path) : GetTitle();
+    if (name.isEmpty())
+        return;
+    SetTitle(name);
+    CChildFrame* frame = Frame();
+    if (!frame)
+        return;
+    QString caption = name;
+    if (IsModified())
+        caption += QStringLiteral(" *");
+    if (textBuffer.IsReadOnly())
+        caption += QStringLiteral(" (Read Only)");
+    frame->SetCaption(caption);
+}
+
+void COrvaneDoc::OfferViews(const QString& path)
+{
+    CChildFrame* frame = Frame();
+    if (!frame)
+        return;
+    const QStringList offered =
+        OfferedKinds(Table(), Kinds(), path.isEmpty() ? GetPathName() : path);
+    frame->SetViewTabs(offered);
+    CView* active = frame->GetActiveView();
+    bool activeOffered = false;
+    if (active) {
+        for (const auto& kind : Kinds()) {
+            if (kind->viewClass == active->ViewClassName() && offered.contains(kind->name))
+                activeOffered = true;
+        }
+    }
+    if (!activeOffered)
+        frame->ShowFirstTab();
+}
+
+void COrvaneDoc::ReloadFromDisk()
+{
+    const QString path = GetPathName();
+    if (path.isEmpty())
+        return;
+    SetModifiedFlag(false);
+    textBuffer.Clear();
+    textBuffer.LoadFile(path, -1, SourceViewOffered(Table(), path));
+    UpdateAllViews(nullptr);
+    UpdateTitle();
+}
+
+void COrvaneDoc::SetPathName(const QString& path, bool addToRecent)
+{
+    CDocument::SetPathName(path, addToRecent);
+    colouring = ColouringForPath(GetPathName());
+    UpdateAllViews(nullptr);
+    if (CChildFrame* frame = Frame())
+        frame->SetFrameIcon(GetPathName());
+    UpdateTitle(GetPathName());
+    OfferViews();
+}
+
+void COrvaneDoc::DeleteContents()
+{
+    CDocument::DeleteContents();
+    textBuffer.Clear();
+}
+
+bool COrvaneDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    textBuffer.CreateEmpty(LineEndCrLf);
+    if (TheDocumentServices().addOpenDocument)
+        TheDocumentServices().addOpenDocument(this);
+    colouring = ColouringForPath(QString());
+    CChildFrame* frame = Frame();
+    if (frame)
+        frame->SetFrameIcon(QString());
+    OfferViews();
+    UpdateTitle();
+    if (frame)
+        frame->ShowFirstTab();
+    return true;
+}
+
+bool COrvaneDoc::OnOpenDocument(const QString& path)
+{
+    if (!CDocument::OnOpenDocument(path))
+        return false;
+    if (!textBuffer.LoadFile(path, -1, SourceViewOffered(Table(), path)))
+        return false;
+    StartWatching();
+    return true;
+}
+
+bool COrvaneDoc::OnSaveDocument(const QString& path)
+{
+    // Nothing changed and the file is still there: nothing to write.
+    if (!IsModified() && path == GetPathName() && QFileInfo::exists(path))
+        return true;
+    if (textBuffer.IsReadOnly())
+        return false;
+    StopWatching();
+    const bool saved = textBuffer.SaveFile(path, -1, true);
+    const int error = errno;
+    if (!saved) {
+        StartWatching();
+        ThePrompter().MessageBox(tr("Cannot save the file \"%1\":\n%2")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(error))),
+                                 Prompter::OK, Prompter::IconExclamation);
+        return false;
+    }
+    SetPathName(path, true);
+    StartWatching();
+    return true;
+}
+
+void COrvaneDoc::OnCloseDocument()
+{
+    StopWatching();
+    CDocument::OnCloseDocument();  // destroys this document
+}
+
+bool COrvaneDoc::DoSave(const QString& path, bool replace)
+{
+    QString name = path;
+    if (name.isEmpty()) {
+        name = GetPathName();
+        if (replace && name.isEmpty()) {
+            name = GetTitle();
+            static const QString cutAt = QStringLiteral(" #%;/\\");
+            for (int i = 0; i < name.size(); ++i) {
+                if (cutAt.contains(name[i])) {
+                    name.truncate(i);
+                    break;
+                }
+            }
+        }
+        const QString initial = name;
+        name.clear();
+        if (!AskSaveFileName(TheDocumentServices().mainWindow, name, initial, QString(),
+                             IDS_FILTER_FILES, 6,
+                             QString::fromUtf8(Resources::LoadString(IDS_FILTER_FILES + 1))))
+            return false;
+    }
+    {
+        WaitCursor wait;
+        if (!OnSaveDocument(name))
+            return false;
+    }
+    if (replace)
+        SetPathName(name, true);
+    return true;
+}
+
+bool COrvaneDoc::DoFileSave()
+{
+    const QFileInfo file(GetPathName());
+    if (GetPathName().isEmpty() || !file.exists() || !file.isWritable()
+        || textBuffer.IsReadOnly())
+        return DoSave(QString(), true);
+    return DoSave(GetPathName(), true);
+}
+
+void COrvaneDoc::RegisterView(CView* view)
+{
+    if (!view)
+        return;
+    for (const auto& kind : Kinds()) {
+        if (kind->viewClass != view->ViewClassName())
+            continue;
+        ViewKind copy(kind->name, view->ViewClassName(), kind->inSplitter);
+        copy.view = view;
+        viewRecords.RegisterViewRecord(Kinds(), copy);
+    }
+}
+
+void COrvaneDoc::OnViewRemoved(CView* view)
+{
+    // A closed pane hands its record to another view of the same class.
+    for (const auto& kind : Kinds()) {
+        ViewKind* record = viewRecords.Find(kind->name);
+        if (!record || record->view != view)
+            continue;
+        record->view = nullptr;
+        for (CView* other : Views()) {
+            if (other->ViewClassName() == record->viewClass) {
+                record->view = other;
+                break;
+            }
+        }
+    }
+}
+
+void COrvaneDoc::OnGoToLine()
+{
+    CGoToDialog dialog(TheDocumentServices().mainWindow);
+    if (ThePrompter().RunDialog(dialog) != QDialog::Accepted)
+        return;
+    const int row = GoToLineRow(dialog.lineText, textBuffer.LineCount());
+    const QString sourceName = Kinds().front()->name;
+    CChildFrame* frame = Frame();
+    ViewKind* record = nullptr;
+    if (frame && frame->ShowView(this, sourceName))
+        record = viewRecords.Find(sourceName);
+    auto* view = record ? dynamic_cast<CTextView*>(record->view) : nullptr;
+    if (!view) {
+        ReportError(tr("Error occurred while trying to seek to line."));
+        return;
+    }
+    const TextPoint target{0, row};
+    view->SetCursorPos(target);
+    // A selection left elsewhere would take the next keystroke.
+    view->SetAnchor(target);
+    view->SetSelection(target, target);
+    view->EnsureVisible(target);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// One open file (or unsaved new file): its text, its views by kind and its
+// colouring. Opens, saves and closes through the text buffer and keeps the
+// window's caption and view tabs in step with its path and states.
+
+#include "document/DocTextBuffer.h"
+#include "document/FileTypes.h"
+#include "framework/Document.h"
+#include "syntax/Colouring.h"
+
+#include <QString>
+
+class CChildFrame;
+class CProjectFile;
+
+class COrvaneDoc : public CDocument
+{
+public:
+    COrvaneDoc();
+    ~COrvaneDoc() override;
+
+    CDocTextBuffer textBuffer;
+    ViewRecords viewRecords;
+    CProjectFile* projectItem = nullptr;  // not owned
+    ColouringFunction colouring = nullptr;
+    int watchId = 0;
+
+    // The event a source view gets when its file changed on disk.
+    static int FileWatchNotifyType();
+
+    // Caption: the name, " *" when modified, " (Read Only)" when read-only.
+    void UpdateTitle(const QString& path = {});
+    // The frame's view tabs become the kinds the file type offers.
+    void OfferViews(const QString& path = {});
+    void StartWatching() {}
+    void StopWatching() {}
+    void ReloadFromDisk();
+    void MarkViewsStale() { viewRecords.MarkViewsStale(); }
+
+    // The window showing this document, null before it exists.
+    CChildFrame* Frame() const;
+    // The colouring the file-type table gives a path.
+    static ColouringFunction ColouringForPath(const QString& path);
+
+    void SetPathName(const QString& path, bool addToRecent = true) override;
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    bool OnSaveDocument(const QString& path) override;
+    void OnCloseDocument() override;
+    bool DoSave(const QString& path, bool replace = true) override;
+    bool DoFileSave() override;
+
+protected:
+    void OnViewRemoved(CView* view) override;
+
+private:
+    void OnGoToLine();
+    // Registers a new view under its kind, so later switches find it.
+    void RegisterView(CView* view);
+    friend class CChildFrame;
+};

@@ -1,0 +1,153 @@
+#include "syntax/SourceView.h"
+
+#include "document/DocumentServices.h"
+#include "document/FileTypes.h"
+#include "document/OrvaneDoc.h"
+#include "resources/commands.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
+{
+    setObjectName(ClassName());
+}
+
+CSourceView::~CSourceView() = default;
+
+COrvaneDoc* CSourceView::Document() const
+{
+    return dynamic_cast<COrvaneDoc*>(GetDocument());
+}
+
+CTextBuffer* CSourceView::LocateBuffer() const
+{
+    COrvaneDoc* document = Document();
+    return document ? &document->textBuffer : nullptr;
+}
+
+LineCookie CSourceView::ColourLine(LineCookie start, int line, TextBlock* blocks, int& count)
+{
+    COrvaneDoc* document = Document();
+    if (!document || !document->colouring)
+        return 0;
+    return document->colouring(*this, start, line, blocks, count);
+}
+
+void CSourceView::OnBufferChanged(TextBufferListener* source, const EditContext* context,
+                                  unsigned hints, int line)
+{
+    CTextEditView::OnBufferChanged(source, context, hints, line);
+    if (COrvaneDoc* document = Document())
+        document->MarkViewsStale();
+}
+
+void CSourceView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0);
+    AttachToBuffer();
+    COrvaneDoc* document = Document();
+    const AppSettings* settings = TheDocumentServices().settings;
+    if (document && settings && !document->GetPathName().isEmpty()
+        && MatchFileType(settings->fileTypes, document->GetPathName())
+        && !SourceViewOffered(settings->fileTypes, document->GetPathName()))
+        document->textBuffer.SetReadOnly(true);
+    ApplyEditorFont();
+}
+
+void CSourceView::OnUpdate(CView*, int)
+{
+    ApplyEditorFont();
+    if (COrvaneDoc* document = Document())
+        document->colouring = COrvaneDoc::ColouringForPath(document->GetPathName());
+    RecolourAll();
+    viewport()->repaint();
+}
+
+void CSourceView::OnDocumentClosing()
+{
+    DetachFromBuffer();
+}
+
+void CSourceView::ApplyEditorFont()
+{
+    const AppSettings* settings = TheDocumentServices().settings;
+    if (!settings)
+        return;
+    QFont font(settings->editor.font);
+    const double dpi = logicalDpiY();
+    font.setPixelSize(std::max(1, int(std::lround(settings->editor.fontSize * dpi / 72.0))));
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::TypeWriter);
+    if (font != TextFont())
+        SetFont(font);
+}
+
+std::optional<CView::CaretStatus> CSourceView::SourceViewStatus() const
+{
+    CaretStatus status;
+    TextPoint start = CursorPos();
+    TextPoint end = start;
+    if (IsSelection())
+        GetSelection(start, end);
+    status.startRow = start.y;
+    status.startColumn = start.x;
+    status.endRow = end.y;
+    status.endColumn = end.x;
+    status.overwrite = IsOverwrite();
+    return status;
+}
+
+bool CSourceView::DocumentReadOnly() const
+{
+    const CTextBuffer* buffer = Buffer();
+    return buffer && buffer->IsReadOnly();
+}
+
+void CSourceView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto& show = TheDocumentServices().showContextMenu;
+    if (!show) {
+        CTextEditView::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
+    // From the keyboard the menu opens at the caret.
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        at = viewport()->mapToGlobal(TextToClient(CursorPos()) + QPoint(0, GetLineHeight()));
+    show(IDR_CONTEXT_EDIT, at);
+}
+
+void CSourceView::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    const int lines = QApplication::wheelScrollLines();
+    if (delta == 0 || lines <= 0 || (event->modifiers() & Qt::ControlModifier)) {
+        CTextEditView::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // Fine-grained wheels send parts of a notch; they add up to whole ones.
+    m_wheelRemainder += delta;
+    const int notches = m_wheelRemainder / 120;
+    m_wheelRemainder -= notches * 120;
+    if (notches == 0)
+        return;
+    const int target = verticalScrollBar()->value() - notches * lines;
+    verticalScrollBar()->setValue(target);  // the bar clamps it
+}
+
+bool CSourceView::event(QEvent* event)
+{
+    if (event->type() == COrvaneDoc::FileWatchNotifyType()) {
+        if (COrvaneDoc* document = Document())
+            document->ReloadFromDisk();
+        return true;
+    }
+    return CTextEditView::event(event);
+}

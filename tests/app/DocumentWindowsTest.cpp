@@ -1,0 +1,379 @@
+#include "EditorFixture.h"
+
+#include "document/SplitterWnd.h"
+#include "document/ViewFactory.h"
+#include "resources/commands.h"
+#include "syntax/Colouring.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// Stands in for the tree view, which is built separately: a second view
+// kind to switch to, counting its rebuilds.
+class TreeStandIn : public QWidget, public CView
+{
+public:
+    explicit TreeStandIn(QWidget* parent) : QWidget(parent) {}
+    QString ViewClassName() const override { return QStringLiteral("CXMLTreeView"); }
+    QWidget* ViewWidget() override { return this; }
+    void RebuildFromDocument() override { ++rebuilds; }
+    static inline int rebuilds = 0;
+};
+
+// Clicks the middle of a view tab, found through the strip's own hit test.
+bool ClickTab(CTabBar* tabs, int index)
+{
+    tabs->repaint();  // hit-testing uses the widths of the last paint
+    for (int x = 0; x < tabs->width(); ++x) {
+        if (tabs->HitTest(x) != index)
+            continue;
+        int end = x;
+        while (end + 1 < tabs->width() && tabs->HitTest(end + 1) == index)
+            ++end;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint((x + end) / 2, tabs->height() / 2));
+        return true;
+    }
+    return false;
+}
+
+QString PaneText(int id)
+{
+    TheMainFrame()->UpdateStatusPanes();
+    return TheMainFrame()->StatusPane(id)->text();
+}
+
+} // namespace
+
+TEST_F(EditorFixture, CommandLineFileIsShownColouredEditedSavedAndUndone)
+{
+    const QString path = Write(QStringLiteral("a.xml"), "<a>\r\n</a>\r\n");
+    Start({path});
+    ASSERT_EQ(OpenWindows(), 1);
+    CChildFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.xml"));
+    EXPECT_EQ(TheMainFrame()->windowTitle(), QStringLiteral("Orvane Studio - a.xml"));
+    EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_DOCUMENT);
+    EXPECT_EQ(Doc()->colouring, ColouringFunctionFor(1));
+    EXPECT_EQ(Tabs(frame), (QStringList{"Source", "XML Tree", "Browser"}));
+    CSourceView* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->TextFont().family(), QStringLiteral("Courier New"));
+
+    QTest::keyClicks(view, "<b/>");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.xml *"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("<b/><a>\r\n</a>\r\n"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.xml"));
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->Line(0), "<a>");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.xml *"));
+    // Saving an unchanged document writes nothing.
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.xml"));
+    QFile::remove(path);
+    Write(QStringLiteral("a.xml"), "elsewhere");
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("elsewhere"));
+}
+
+TEST_F(EditorFixture, NewDocumentsAreUntitledAndSaveUnderAChosenNameWithXmlAdded)
+{
+    Start();
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    ASSERT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled"));
+    EXPECT_EQ(Doc()->colouring, nullptr);
+    QTest::keyClicks(View(), "hello");
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled *"));
+
+    prompter.ExpectSaveFile({true, {dir.filePath(QStringLiteral("notes"))}});
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    const Prompter::FileRequest& request = prompter.FileRequests().back();
+    EXPECT_EQ(request.initialName, QStringLiteral("Untitled"));
+    EXPECT_EQ(request.filterIndex, 6);
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("xml"));
+    EXPECT_TRUE(request.title.isEmpty());
+    const QString saved = dir.filePath(QStringLiteral("notes.xml"));
+    EXPECT_EQ(Read(saved), QByteArray("hello"));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("notes.xml"));
+    EXPECT_EQ(Doc()->GetPathName(), saved);
+    // The new name decides colouring and tabs.
+    EXPECT_EQ(Doc()->colouring, ColouringFunctionFor(1));
+    EXPECT_EQ(Tabs(Frame()).size(), 3);
+
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled3"));
+}
+
+TEST_F(EditorFixture, SaveAsProposesTheTitleCutAtItsFirstSeparator)
+{
+    Start();
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    const struct
+    {
+        const char* title;
+        const char* proposed;
+    } cases[] = {{"Untitled", "Untitled"}, {"my notes", "my"}, {"a#b", "a"}, {"50%off", "50"},
+                 {"x;y", "x"},            {"dir/file", "dir"}, {"back\\slash", "back"}};
+    for (const auto& c : cases) {
+        Doc()->SetTitle(QString::fromUtf8(c.title));
+        prompter.ExpectSaveFile({});
+        EXPECT_TRUE(Run(ID_FILE_SAVE_AS));
+        EXPECT_EQ(prompter.FileRequests().back().initialName, QString::fromUtf8(c.proposed))
+            << c.title;
+    }
+}
+
+TEST_F(EditorFixture, SaveFailuresAreReportedAndNeverCostAFile)
+{
+    const QString keep = Write(QStringLiteral("keep.txt"), "precious");
+    QDir(dir.path()).mkdir(QStringLiteral("folder.xml"));
+    Start();
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    QTest::keyClicks(View(), "draft");
+
+    // A name that cannot take a file: the user hears of it, the text stays unsaved.
+    prompter.ExpectSaveFile({true, {dir.filePath(QStringLiteral("folder.xml"))}});
+    prompter.ExpectMessage(Prompter::IdOK);
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_FALSE(prompter.Messages().empty());
+    EXPECT_TRUE(prompter.Messages().back().text.startsWith(QStringLiteral("Cannot save the file")));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled *"));
+
+    // A read-only text refuses to save, and the file chosen for it survives.
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+    prompter.ExpectSaveFile({true, {keep}});
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Read(keep), QByteArray("precious"));
+
+    // A file deleted behind the editor's back: Save asks for a name.
+    const QString path = Write(QStringLiteral("gone.txt"), "x");
+    theApp.OpenDocumentFile(path);
+    Settle();
+    QTest::keyClicks(View(), "y");
+    QFile::remove(path);
+    prompter.ExpectSaveFile({true, {path}});
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("yx"));
+}
+
+TEST_F(EditorFixture, ClosingModifiedWorkAsksAndFollowsTheAnswer)
+{
+    const QString path = Write(QStringLiteral("q.txt"), "one");
+    Start({path});
+    QTest::keyClicks(View(), "X");
+
+    prompter.ExpectMessage(Prompter::IdCancel);
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(OpenWindows(), 1);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("Save changes to %1?").arg(path));
+    EXPECT_EQ(prompter.Messages()[0].buttons, Prompter::YesNoCancel);
+
+    // The window's own close box asks the same; No drops the change.
+    prompter.ExpectMessage(Prompter::IdNo);
+    Frame()->close();
+    Settle();
+    EXPECT_EQ(OpenWindows(), 0);
+    EXPECT_EQ(Read(path), QByteArray("one"));
+    EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_MAINFRAME);
+    EXPECT_EQ(TheMainFrame()->windowTitle(), QStringLiteral("Orvane Studio"));
+
+    theApp.OpenDocumentFile(path);
+    Settle();
+    QTest::keyClicks(View(), "Y");
+    prompter.ExpectMessage(Prompter::IdYes);
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(OpenWindows(), 0);
+    EXPECT_EQ(Read(path), QByteArray("Yone"));
+
+    // Closing the main window asks too, and Cancel keeps everything.
+    theApp.OpenDocumentFile(path);
+    Settle();
+    QTest::keyClicks(View(), "Z");
+    prompter.ExpectMessage(Prompter::IdCancel);
+    EXPECT_FALSE(TheMainFrame()->close());
+    EXPECT_TRUE(TheMainFrame()->isVisible());
+    EXPECT_EQ(OpenWindows(), 1);
+}
+
+TEST_F(EditorFixture, OpeningAnOpenFileAgainActivatesItsWindow)
+{
+    const QString a = Write(QStringLiteral("a.xml"), "<a/>");
+    const QString b = Write(QStringLiteral("b.xml"), "<b/>");
+    Start({a});
+    CDocument* first = Doc();
+    ASSERT_NE(theApp.OpenDocumentFile(b), nullptr);
+    Settle();
+    EXPECT_NE(Doc(), first);
+    EXPECT_EQ(theApp.OpenDocumentFile(dir.path() + QStringLiteral("/./a.xml")), first);
+    Settle();
+    EXPECT_EQ(Doc(), first);
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(theApp.DocTemplate()->Documents().size(), 2u);
+
+    // A file that cannot be read opens nothing and says why.
+    prompter.ExpectMessage(Prompter::IdOK);
+    EXPECT_EQ(theApp.OpenDocumentFile(dir.filePath(QStringLiteral("missing.xml"))), nullptr);
+    Settle();
+    EXPECT_EQ(OpenWindows(), 2);
+}
+
+TEST_F(EditorFixture, TheFileTypeTableDecidesTabsColouringAndReadOnly)
+{
+    auto store = std::make_unique<SettingsStore>();
+    const QString views = QStringLiteral("Views");
+    store->CreateSection(views);
+    store->WriteProfileString(views, QString(), QStringLiteral("0sxb"));
+    store->WriteProfileString(views, QStringLiteral("xml,xsl"), QStringLiteral("1sx-"));
+    store->WriteProfileString(views, QStringLiteral("prev"), QStringLiteral("0--b"));
+    Start({}, std::move(store));
+
+    const QStringList all{"Source", "XML Tree", "Browser"};
+    const struct
+    {
+        const char* name;
+        QStringList tabs;
+        ColouringFunction colouring;
+    } cases[] = {
+        {"a.xml", {"Source", "XML Tree"}, ColouringFunctionFor(1)},
+        {"b.XML", all, nullptr},
+        {"README", all, nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(theApp.OpenDocumentFile(Write(QString::fromUtf8(c.name), "<x/>")), nullptr);
+        Settle();
+        EXPECT_EQ(Tabs(Frame()), c.tabs) << c.name;
+        EXPECT_EQ(Doc()->colouring, c.colouring) << c.name;
+        EXPECT_FALSE(Doc()->textBuffer.IsReadOnly()) << c.name;
+    }
+
+    // Without the source view the text is loaded read-only and still shown.
+    ASSERT_NE(theApp.OpenDocumentFile(Write(QStringLiteral("x.prev"), "<p/>")), nullptr);
+    Settle();
+    EXPECT_EQ(Tabs(Frame()), QStringList{"Browser"});
+    EXPECT_TRUE(Doc()->textBuffer.IsReadOnly());
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("x.prev (Read Only)"));
+    ASSERT_NE(View(), nullptr);
+    QTest::keyClicks(View(), "typed");
+    EXPECT_EQ(View()->Line(0), "<p/>");
+}
+
+TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
+{
+    RegisterViewClass(QStringLiteral("CXMLTreeView"),
+                      [](QWidget* parent) -> CView* { return new TreeStandIn(parent); });
+    TreeStandIn::rebuilds = 0;
+    const QString path = Write(QStringLiteral("t.xml"), "<t/>");
+    Start({path});
+    CChildFrame* frame = Frame();
+    CTabBar* tabs = frame->ViewTabs();
+    CSplitterWnd* panes = frame->Splitter();
+    ASSERT_TRUE(panes->SplitRow(80));
+    ASSERT_TRUE(panes->SplitColumn(120));
+    EXPECT_EQ(panes->Panes().size(), 4u);
+
+    // The selected tab changes nothing.
+    ASSERT_TRUE(ClickTab(tabs, 0));
+    EXPECT_EQ(panes->Panes().size(), 4u);
+
+    ASSERT_TRUE(ClickTab(tabs, 1));
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    EXPECT_EQ(frame->GetActiveView()->ViewClassName(), QStringLiteral("CXMLTreeView"));
+    EXPECT_TRUE(panes->isHidden());
+    EXPECT_EQ(TreeStandIn::rebuilds, 1);
+    EXPECT_EQ(PaneText(ID_INDICATOR_POSITION), QStringLiteral(" "));
+
+    ASSERT_TRUE(ClickTab(tabs, 0));
+    EXPECT_FALSE(panes->isHidden());
+    EXPECT_EQ(panes->GetRowCount(), 1);
+    EXPECT_EQ(panes->GetColumnCount(), 1);
+    EXPECT_EQ(frame->GetActiveView(), panes->GetPane(0, 0));
+
+    ASSERT_TRUE(ClickTab(tabs, 1));
+    EXPECT_EQ(TreeStandIn::rebuilds, 1);  // nothing changed meanwhile
+    ASSERT_TRUE(ClickTab(tabs, 0));
+    QTest::keyClicks(View(), "<u/>");
+    // Switching saves first (the setting is on by default), then rebuilds.
+    ASSERT_TRUE(ClickTab(tabs, 1));
+    EXPECT_EQ(TreeStandIn::rebuilds, 2);
+    EXPECT_EQ(Read(path), QByteArray("<u/><t/>"));
+
+    // A kind without a view leaves the strip where it was.
+    ASSERT_TRUE(ClickTab(tabs, 0));
+    ASSERT_TRUE(ClickTab(tabs, 2));
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_EQ(frame->GetActiveView()->ViewClassName(), QStringLiteral("CSourceView"));
+    RegisterViewClass(QStringLiteral("CXMLTreeView"), nullptr);
+}
+
+TEST_F(EditorFixture, GoToLineKeepsTheTypedNumberWithinTheText)
+{
+    QByteArray text;
+    for (int i = 0; i < 10; ++i)
+        text += (i ? "\r\n" : "") + QByteArray("line ") + QByteArray::number(i + 1);
+    Start({Write(QStringLiteral("ten.txt"), text)});
+    const struct
+    {
+        const char* typed;
+        int row;
+    } cases[] = {{"5", 4}, {"0", 0}, {"-3", 0}, {"abc", 0}, {"  7x", 6}, {"999", 9}, {"+2", 1}};
+    for (const auto& c : cases) {
+        QTest::keyClick(View(), Qt::Key_A, Qt::ControlModifier);  // a selection to lose
+        prompter.ExpectDialog([&](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText(QString::fromUtf8(c.typed));
+            dialog.accept();
+            return int(QDialog::Accepted);
+        });
+        EXPECT_TRUE(Run(ID_SEARCH_GOTO_LINE));
+        EXPECT_EQ(View()->CursorPos(), (TextPoint{0, c.row})) << c.typed;
+        EXPECT_FALSE(View()->IsSelection()) << c.typed;
+    }
+    prompter.ExpectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    EXPECT_TRUE(Run(ID_SEARCH_GOTO_LINE));
+    EXPECT_EQ(View()->CursorPos(), (TextPoint{0, 1}));
+}
+
+TEST_F(EditorFixture, StatusPanesAndCaptionFollowCaretModeAndReadOnly)
+{
+    Start({Write(QStringLiteral("s.xml"), "abcdefgh\r\nline two\r\nthird line")});
+    CSourceView* view = View();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(PaneText(ID_INDICATOR_POSITION), QStringLiteral("Line: 1, Char: 5          "));
+    view->SetSelection({5, 0}, {3, 2});
+    view->SetCursorPos({3, 2});
+    EXPECT_EQ(PaneText(ID_INDICATOR_POSITION), QStringLiteral("Line: 1-3, Char: 6-4          "));
+
+    EXPECT_EQ(PaneText(ID_INDICATOR_OVR), QStringLiteral(" "));
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(PaneText(ID_INDICATOR_OVR), QStringLiteral("OVR"));
+
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClicks(view, "Q");
+    EXPECT_EQ(PaneText(ID_INDICATOR_READ), QStringLiteral(" "));
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("s.xml * (Read Only)"));
+    EXPECT_EQ(PaneText(ID_INDICATOR_READ), QStringLiteral("READ"));
+    QAction* readOnly = TheMainFrame()->Commands().Action(ID_EDIT_READ_ONLY);
+    TheMainFrame()->Commands().UpdateAction(readOnly);
+    EXPECT_TRUE(readOnly->isChecked());
+    const std::string before(view->Line(2));
+    QTest::keyClicks(view, "zz");
+    EXPECT_EQ(std::string(view->Line(2)), before);
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("s.xml *"));
+}

@@ -1,0 +1,226 @@
+#include "EditorFixture.h"
+
+#include "document/SplitterWnd.h"
+#include "framework/OutputSink.h"
+#include "output/OutputBar.h"
+#include "resources/commands.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QWheelEvent>
+
+namespace {
+
+QStringList Captions()
+{
+    QStringList captions;
+    for (QMdiSubWindow* window : TheMainFrame()->MdiArea()->subWindowList()) {
+        if (window->isVisible())
+            captions.append(window->windowTitle());
+    }
+    captions.sort();
+    return captions;
+}
+
+void DoubleClickRow(QTreeWidget& list, int index)
+{
+    QWidget* viewport = list.viewport();
+    const QPoint at = list.visualItemRect(list.topLevelItem(index)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &twice);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+TEST_F(EditorFixture, OpenFileOpensEveryChosenFileReadOnlyWhenAsked)
+{
+    QStringList paths;
+    for (const char* name : {"f1.xml", "f2.xml", "f3.xml"})
+        paths.append(Write(QString::fromUtf8(name), "<f/>"));
+    Start();
+    prompter.ExpectOpenFiles({true, paths, true});
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    Settle();
+    const Prompter::FileRequest& request = prompter.FileRequests().back();
+    EXPECT_TRUE(request.multiple);
+    EXPECT_TRUE(request.readOnlyBox);
+    EXPECT_EQ(request.filterIndex, 6);
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("xml"));
+    EXPECT_EQ(Captions(), (QStringList{"f1.xml (Read Only)", "f2.xml (Read Only)",
+                                       "f3.xml (Read Only)"}));
+
+    // Cancel opens nothing.
+    prompter.ExpectOpenFiles({});
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(OpenWindows(), 3);
+}
+
+TEST_F(EditorFixture, CloseAllWindowsAsksForEachModifiedDocumentAndClosesThemAll)
+{
+    const QString a = Write(QStringLiteral("a.txt"), "a");
+    const QString b = Write(QStringLiteral("b.txt"), "b");
+    Start({a});
+    theApp.OpenDocumentFile(b);
+    Settle();
+    QTest::keyClicks(View(), "B");
+
+    prompter.ExpectMessage(Prompter::IdCancel);
+    ASSERT_TRUE(Run(ID_WINDOW_CLOSE_ALL));
+    Settle();
+    EXPECT_EQ(OpenWindows(), 2);
+
+    prompter.ExpectMessage(Prompter::IdYes);
+    ASSERT_TRUE(Run(ID_WINDOW_CLOSE_ALL));
+    Settle();
+    EXPECT_EQ(OpenWindows(), 0);
+    EXPECT_TRUE(theApp.DocTemplate()->Documents().empty());
+    EXPECT_EQ(Read(b), QByteArray("Bb"));
+    EXPECT_TRUE(theApp.checkProjectsOnSaveAll);
+    EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_MAINFRAME);
+}
+
+TEST_F(EditorFixture, WindowCommandsTileAndCascadeTheDocumentWindows)
+{
+    Start({Write(QStringLiteral("a.txt"), "a")});
+    theApp.OpenDocumentFile(Write(QStringLiteral("b.txt"), "b"));
+    Settle();
+    const QRect area = TheMainFrame()->MdiArea()->viewport()->rect();
+    const QList<QMdiSubWindow*> windows = TheMainFrame()->MdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+
+    ASSERT_TRUE(Run(ID_WINDOW_TILE_VERT));
+    EXPECT_EQ(windows[0]->geometry().height(), area.height());
+    EXPECT_EQ(windows[0]->geometry().width() + windows[1]->geometry().width(), area.width());
+    EXPECT_NE(windows[0]->geometry().left(), windows[1]->geometry().left());
+
+    ASSERT_TRUE(Run(ID_WINDOW_TILE_HORZ));
+    EXPECT_EQ(windows[0]->geometry().width(), area.width());
+    EXPECT_EQ(windows[0]->geometry().height() + windows[1]->geometry().height(), area.height());
+    EXPECT_NE(windows[0]->geometry().top(), windows[1]->geometry().top());
+
+    ASSERT_TRUE(Run(ID_WINDOW_CASCADE));
+    EXPECT_NE(windows[0]->geometry().topLeft(), windows[1]->geometry().topLeft());
+
+    // Next pane only when the source is split.
+    EXPECT_FALSE(TheMainFrame()->Commands().Route().IsEnabled(ID_NEXT_PANE));
+    ASSERT_TRUE(Frame()->Splitter()->SplitColumn(100));
+    EXPECT_TRUE(Run(ID_NEXT_PANE));
+}
+
+TEST_F(EditorFixture, AFindInFilesRowOpensItsFileAndSelectsTheHit)
+{
+    const QString path = Write(QStringLiteral("hits.txt"), "alpha beta\r\ngamma beta\r\n");
+    Start();
+    COutputBar* output = TheMainFrame()->OutputWindow();
+    auto hit = [&](int line, int column) {
+        auto row = std::make_unique<OutputRow>();
+        row->tab = TabFindInFiles;
+        row->text = path;
+        row->image = ImageFound;
+        row->line = line;
+        row->column = column;
+        row->length = 4;
+        row->lineText = QStringLiteral("gamma beta");
+        output->AddRow(std::move(row));
+    };
+    hit(2, 7);
+    hit(9, 1);  // the file has changed since
+    Settle();
+
+    DoubleClickRow(*output->ReportList(), 0);
+    Settle();
+    ASSERT_NE(View(), nullptr);
+    TextPoint start, end;
+    View()->GetSelection(start, end);
+    EXPECT_EQ(start, (TextPoint{6, 1}));
+    EXPECT_EQ(end, (TextPoint{10, 1}));
+    EXPECT_EQ(Doc()->GetPathName(), path);
+
+    DoubleClickRow(*output->ReportList(), 1);
+    Settle();
+    EXPECT_EQ(output->ShownTab(), int(TabApplication));
+    ASSERT_NE(output->ItemRow(0), nullptr);
+    EXPECT_EQ(output->ItemRow(0)->text,
+              QStringLiteral("Error occurred while trying to seek to line."));
+    EXPECT_EQ(OpenWindows(), 1);  // the open document was reused
+}
+
+TEST_F(EditorFixture, FilesDroppedOnTheMainWindowOpenAsDocuments)
+{
+    const QString a = Write(QStringLiteral("d1.css"), "p {}");
+    const QString b = Write(QStringLiteral("d2.sql"), "select 1");
+    Start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(TheMainFrame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(TheMainFrame(), &drop);
+    Settle();
+    EXPECT_EQ(Captions(), (QStringList{"d1.css", "d2.sql"}));
+}
+
+TEST_F(EditorFixture, ContextMenuAndWheelOfTheSourceView)
+{
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + QByteArray::number(i) + "\r\n";
+    Start({Write(QStringLiteral("long.txt"), text)});
+    CSourceView* view = View();
+
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(60, 10),
+                                view->viewport()->mapToGlobal(QPoint(60, 10)));
+    QApplication::sendEvent(view->viewport(), &menuEvent);
+    QMenu* menu = TheMainFrame()->LastContextMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items.join(u'|').toStdString(),
+              "&Undo\tCtrl+Z|&Redo\tCtrl+Y|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|"
+              "&Select All\tCtrl+A|-|&Find...\tCtrl+F|-|Goto Line...\tCtrl+G");
+    menu->hide();
+
+    const int lines = QApplication::wheelScrollLines();
+    auto wheel = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    wheel(-120);
+    EXPECT_EQ(view->TopLine(), lines);
+    wheel(-60);
+    EXPECT_EQ(view->TopLine(), lines);  // half a notch is kept for later
+    wheel(-60);
+    EXPECT_EQ(view->TopLine(), 2 * lines);
+    wheel(240);
+    EXPECT_EQ(view->TopLine(), 0);
+}
+
+TEST_F(EditorFixture, OutputWindowSizesAreKeptUnderTheirOwnSection)
+{
+    Start();
+    TheMainFrame()->SaveLayout();
+    const QString section = QStringLiteral("Workspace\\Docking-SCBar-%1").arg(IDW_OUTPUT);
+    SettingsStore& store = theApp.Store();
+    COutputBar* output = TheMainFrame()->OutputWindow();
+    EXPECT_EQ(store.GetProfileInt(section, QStringLiteral("sizeHorzCY"), -1), output->height());
+    for (const char* name : {"sizeHorzCX", "sizeVertCX", "sizeVertCY", "sizeFloatCX",
+                             "sizeFloatCY"})
+        EXPECT_GT(store.GetProfileInt(section, QString::fromLatin1(name), -1), 0) << name;
+
+    store.WriteProfileInt(section, QStringLiteral("sizeHorzCY"), 230);
+    TheMainFrame()->RestoreLayout(false);
+    Settle();
+    EXPECT_NEAR(output->height(), 230, 3);
+}

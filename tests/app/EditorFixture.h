@@ -1,0 +1,112 @@
+#pragma once
+// The whole editor on the offscreen platform: theApp started on a memory
+// settings store, files in a temporary folder, and the active document's
+// window, document and source view at hand.
+
+#include "app/EditorApp.h"
+#include "document/ChildFrame.h"
+#include "document/OrvaneDoc.h"
+#include "framework/CommandActions.h"
+#include "framework/DocTemplate.h"
+#include "framework/SettingsStore.h"
+#include "mainframe/MainFrame.h"
+#include "output/TabBar.h"
+#include "syntax/SourceView.h"
+#include "ScriptedPrompter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (!m_started)
+            return;
+        // Whatever a test left modified is dropped without questions.
+        if (CDocTemplate* docs = theApp.DocTemplate()) {
+            for (const auto& document : docs->Documents())
+                document->SetModifiedFlag(false);
+        }
+        theApp.ExitInstance();
+        Settle();
+    }
+
+    // fileTypes replaces the starter table when given.
+    void Start(const QStringList& arguments = {}, std::unique_ptr<SettingsStore> store = nullptr)
+    {
+        theApp.UseSettingsStore(store ? std::move(store) : std::make_unique<SettingsStore>());
+        ASSERT_TRUE(theApp.InitInstance(arguments));
+        m_started = true;
+        TheMainFrame()->resize(1000, 700);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(TheMainFrame()));
+        Settle();
+    }
+
+    // Lets queued work (window activation, deferred deletes) happen.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QByteArray Read(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static bool Run(int command) { return TheMainFrame()->Commands().Execute(command); }
+
+    static CChildFrame* Frame()
+    {
+        return qobject_cast<CChildFrame*>(TheMainFrame()->MdiArea()->currentSubWindow());
+    }
+    static COrvaneDoc* Doc()
+    {
+        CChildFrame* frame = Frame();
+        return frame ? dynamic_cast<COrvaneDoc*>(frame->GetActiveDocument()) : nullptr;
+    }
+    static CSourceView* View()
+    {
+        CChildFrame* frame = Frame();
+        return frame ? dynamic_cast<CSourceView*>(frame->GetActiveView()) : nullptr;
+    }
+    static int OpenWindows()
+    {
+        int count = 0;
+        for (QMdiSubWindow* window : TheMainFrame()->MdiArea()->subWindowList())
+            count += window->isVisible() ? 1 : 0;
+        return count;
+    }
+    static QStringList Tabs(CChildFrame* frame)
+    {
+        QStringList names;
+        for (int i = 0; frame && i < frame->ViewTabs()->GetTabCount(); ++i)
+            names.append(frame->ViewTabs()->GetTabText(i));
+        return names;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+
+private:
+    bool m_started = false;
+};
