@@ -10,6 +10,8 @@ void CookieCache::Store(int line, LineCookie cookie)
     // valid run or refreshes an entry inside it.
     if (line < 0 || line >= Count() || line > m_validUpTo)
         return;
+    if (m_cookies.size() <= size_t(line))
+        m_cookies.resize(size_t(line) + 1);
     m_cookies[size_t(line)] = cookie;
     if (line == m_validUpTo)
         ++m_validUpTo;
@@ -31,8 +33,9 @@ void CookieCache::OnBufferChanged(unsigned hints, int line, int lineCount)
     }
     const int from = std::max(line, 0);
     // Entries above the changed line stay; the rest is recomputed anyway.
-    if (lineCount != Count())
-        m_cookies.resize(size_t(std::max(lineCount, 0)), InvalidCookie);
+    m_lineCount = std::max(lineCount, 0);
     Invalidate(from);
     m_validUpTo = std::min(m_validUpTo, Count());
+    if (m_cookies.size() > size_t(m_validUpTo))
+        m_cookies.resize(size_t(m_validUpTo));
 }

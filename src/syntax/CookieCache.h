@@ -25,7 +25,8 @@ public:
     LineCookie CookieAtLineEnd(int line, int lineCount, const Colour& colour)
     {
         if (!m_exists) {
-            m_cookies.assign(size_t(std::max(lineCount, 0)), InvalidCookie);
+            m_cookies.clear();
+            m_lineCount = std::max(lineCount, 0);
             m_validUpTo = 0;
             m_exists = true;
         }
@@ -33,6 +34,10 @@ public:
             return 0;
         if (line < m_validUpTo)
             return m_cookies[size_t(line)];
+        // Storage covers the parsed lines only: a long file shown at its
+        // top costs no memory for the lines below.
+        if (m_cookies.size() <= size_t(line))
+            m_cookies.resize(size_t(line) + 1);
         LineCookie cookie = m_validUpTo > 0 ? m_cookies[size_t(m_validUpTo - 1)] : 0;
         for (int i = m_validUpTo; i <= line; ++i) {
             int count = 0;
@@ -51,12 +56,14 @@ public:
     void Reset()
     {
         m_cookies.clear();
+        m_lineCount = 0;
         m_validUpTo = 0;
         m_exists = false;
     }
 
     bool Exists() const { return m_exists; }
-    int Count() const { return int(m_cookies.size()); }
+    // Lines covered: the buffer's line count.
+    int Count() const { return m_lineCount; }
     bool IsValid(int line) const { return line >= 0 && line < m_validUpTo; }
 
 private:
@@ -65,6 +72,7 @@ private:
     void Invalidate(int from) { m_validUpTo = std::min(m_validUpTo, std::max(from, 0)); }
 
     std::vector<LineCookie, HugePageAllocator<LineCookie>> m_cookies;
+    int m_lineCount = 0;
     int m_validUpTo = 0;
     bool m_exists = false;
 };

@@ -129,11 +129,13 @@ int CTextView::ExpandedLineLength(int line)
 {
     const int count = LineCount();
     if (int(m_expandedLengths.size()) != count)
-        m_expandedLengths.assign(size_t(count), -1);
-    int& cached = m_expandedLengths[size_t(line)];
-    if (cached < 0)
-        cached = TextCells::ExpandedLength(Line(line), m_tabSize);
-    return cached;
+        m_expandedLengths.assign(size_t(count), kLengthUnknown);
+    std::uint16_t& cached = m_expandedLengths[size_t(line)];
+    if (cached < kLengthLong)
+        return cached;
+    const int length = TextCells::ExpandedLength(Line(line), m_tabSize);
+    cached = std::uint16_t(std::min(length, int(kLengthLong)));
+    return length;
 }
 
 int CTextView::ExpandedColumn(TextPoint point) const
@@ -180,9 +182,13 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
     if (hints & HintOneLine) {
         m_cookies.OnBufferChanged(hints, line, count);
         if (line >= 0 && line < int(m_expandedLengths.size())) {
-            oldLength = m_expandedLengths[size_t(line)];
+            const std::uint16_t old = m_expandedLengths[size_t(line)];
+            // A line too long to keep may have been the longest.
+            oldLength = old == kLengthUnknown ? -1
+                        : old == kLengthLong  ? m_maxLineLength
+                                              : int(old);
             if (!(hints & HintLineFlags))
-                m_expandedLengths[size_t(line)] = -1;
+                m_expandedLengths[size_t(line)] = kLengthUnknown;
         }
         if (hints & HintLineFlags)
             InvalidateLines(line, line);
@@ -197,17 +203,17 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
             const auto at = m_expandedLengths.begin() + std::min<std::ptrdiff_t>(
                                 context->start.y + 1, std::ptrdiff_t(m_expandedLengths.size()));
             if (context->kind == EditContext::Insertion)
-                m_expandedLengths.insert(at, size_t(changed), -1);
+                m_expandedLengths.insert(at, size_t(changed), kLengthUnknown);
             else
                 m_expandedLengths.erase(at, at + std::min<std::ptrdiff_t>(
                                                      changed, m_expandedLengths.end() - at));
             if (context->start.y < int(m_expandedLengths.size()))
-                m_expandedLengths[size_t(context->start.y)] = -1;
+                m_expandedLengths[size_t(context->start.y)] = kLengthUnknown;
         }
         if (int(m_expandedLengths.size()) != count) {
-            m_expandedLengths.resize(size_t(count), -1);
+            m_expandedLengths.resize(size_t(count), kLengthUnknown);
             std::fill(m_expandedLengths.begin() + std::min(from, count), m_expandedLengths.end(),
-                      -1);
+                      kLengthUnknown);
         }
         InvalidateLines(from, -1);
     }

@@ -208,7 +208,12 @@ private:
     bool m_caretBlinkOn = true;
     QTimer m_caretTimer;
     CookieCache m_cookies;
-    std::vector<int> m_expandedLengths;
+    // Cells per line for the longest-line measure; two bytes a line keep a
+    // long file's view small. kLengthUnknown: not measured yet;
+    // kLengthLong: too long to keep, measured again when asked.
+    static constexpr std::uint16_t kLengthUnknown = 0xFFFF;
+    static constexpr std::uint16_t kLengthLong = 0xFFFE;
+    std::vector<std::uint16_t> m_expandedLengths;
 
     // Mouse state.
     bool m_selecting = false;
