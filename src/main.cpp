@@ -1,11 +1,27 @@
 #include "app/EditorApp.h"
 #include "framework/QtPrompter.h"
 #include "framework/UnattendedPrompter.h"
+#include "output/FindInFilesCommand.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // Commands for scripts run without any window.
+    QStringList commandLine;
+    for (int i = 1; i < argc; ++i)
+        commandLine.append(QString::fromLocal8Bit(argv[i]));
+    if (commandLine.size() == 1
+        && (commandLine.front() == QLatin1String("--help")
+            || commandLine.front() == QLatin1String("-h"))) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
+    }
+    if (IsFindInFilesCommand(commandLine))
+        return RunFindInFilesCommand(commandLine, stdout, stderr);
+
     QApplication application(argc, argv);
     QtPrompter prompter;
     UnattendedPrompter unattended;
@@ -17,8 +33,11 @@ int main(int argc, char* argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    if (!theApp.InitInstance(arguments))
+    if (!theApp.InitInstance(arguments)) {
+        // The windows go while the application object still exists.
+        theApp.ExitInstance();
         return 1;
+    }
     QApplication::exec();
     return theApp.ExitInstance();
 }

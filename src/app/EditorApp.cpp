@@ -132,7 +132,7 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     QCoreApplication::setOrganizationName(QStringLiteral("QX Software"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Studio"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane Studio"));
-    Store();
+    SetTheSettingsStore(&Store());
     if (kinds.empty())
         kinds = MakeViewKinds();
 
@@ -190,6 +190,7 @@ int CEditorApp::ExitInstance()
     m_mainFrame.reset();
     m_template.reset();
     TheDocumentServices() = DocumentServices();
+    SetTheSettingsStore(nullptr);
     kinds.clear();
     return 0;
 }
@@ -199,7 +200,8 @@ CDocument* CEditorApp::OpenDocumentFile(const QString& path)
     if (!m_template)
         return nullptr;
     CDocument* document = m_template->OpenDocumentFile(path);
-    if (document && TheDocumentServices().addOpenDocument)
+    // New documents register themselves.
+    if (document && !path.isEmpty() && TheDocumentServices().addOpenDocument)
         TheDocumentServices().addOpenDocument(document);
     return document;
 }
@@ -246,12 +248,7 @@ void CEditorApp::SeekToRow(const OutputRow& row)
     auto* document = dynamic_cast<COrvaneDoc*>(OpenDocumentFile(row.text));
     if (!document || row.line < 0)
         return;
-    const QString sourceName = kinds.front()->name;
-    CChildFrame* frame = document->Frame();
-    ViewKind* record = nullptr;
-    if (frame && frame->ShowView(document, sourceName))
-        record = document->viewRecords.Find(sourceName);
-    auto* view = record ? dynamic_cast<CTextView*>(record->view) : nullptr;
+    CTextView* view = document->ShowSourceView();
     const TextPoint at{row.column - 1, row.line - 1};
     if (!view || at.y < 0 || at.y >= view->LineCount() || at.x < 0
         || at.x + row.length > view->LineLength(at.y)) {

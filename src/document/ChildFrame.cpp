@@ -1,6 +1,7 @@
 #include "document/ChildFrame.h"
 
 #include "document/DocumentServices.h"
+#include "document/FileTypes.h"
 #include "document/OrvaneDoc.h"
 #include "document/SplitterWnd.h"
 #include "document/ViewFactory.h"
@@ -185,7 +186,15 @@ void CChildFrame::changeEvent(QEvent* event)
 
 void CChildFrame::SetViewTabs(const QStringList& names)
 {
-    const int selected = m_viewTabs->GetCurSel();
+    int selected = m_viewTabs->GetCurSel();
+    // The shown view keeps its tab selected even when the tabs before it
+    // change.
+    if (m_activeView) {
+        for (const auto& kind : Kinds()) {
+            if (kind->viewClass == m_activeView->ViewClassName() && names.contains(kind->name))
+                selected = int(names.indexOf(kind->name));
+        }
+    }
     m_viewTabs->RemoveAllTabs(false);
     for (const QString& name : names)
         m_viewTabs->AddTab(name);
@@ -248,8 +257,19 @@ bool CChildFrame::ShowView(CDocument* document, const QString& name)
 
     const AppSettings* settings = TheDocumentServices().settings;
     if (settings && settings->saveOnSwitch && orvaneDoc && !orvaneDoc->textBuffer.IsReadOnly()
-        && m_activeView)
+        && m_activeView && !m_savingForSwitch) {
+        // A save under a new name relists the tabs, which may switch views
+        // again: that inner switch must not save once more.
+        m_savingForSwitch = true;
         document->DoFileSave();
+        m_savingForSwitch = false;
+        if (m_activeView && m_activeView->ViewClassName() == kind->viewClass)
+            return true;  // the relisting showed it already
+        const QStringList offered = OfferedKinds(
+            settings->fileTypes, Kinds(), orvaneDoc->GetPathName());
+        if (!offered.contains(name))
+            return false;  // the new name does not offer this view
+    }
 
     const bool targetInSplitter = InSplitter(target);
     for (CView* view : document->Views()) {

@@ -61,4 +61,5 @@ private:
     CTabBar* m_viewTabs;
     CView* m_activeView = nullptr;
     bool m_destroying = false;
+    bool m_savingForSwitch = false;
 };

@@ -5,6 +5,7 @@
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/GoToLine.h"
+#include "framework/DocTemplate.h"
 #include "framework/Prompter.h"
 #include "framework/View.h"
 #include "project/PathHelpers.h"
@@ -188,8 +189,14 @@ bool COrvaneDoc::OnSaveDocument(const QString& path)
     // Nothing changed and the file is still there: nothing to write.
     if (!IsModified() && path == GetPathName() && QFileInfo::exists(path))
         return true;
-    if (textBuffer.IsReadOnly())
+    // Read-only text keeps its own file as it is; a copy elsewhere is fine.
+    if (textBuffer.IsReadOnly() && CDocTemplate::SamePath(path, GetPathName())) {
+        ThePrompter().MessageBox(
+            tr("\"%1\" is read-only. Save it under another name, or turn Read-Only off first.")
+                .arg(FileNamePart(path)),
+            Prompter::OK, Prompter::IconExclamation);
         return false;
+    }
     StopWatching();
     const bool saved = textBuffer.SaveFile(path, -1, true);
     const int error = errno;
@@ -200,7 +207,6 @@ bool COrvaneDoc::OnSaveDocument(const QString& path)
                                  Prompter::OK, Prompter::IconExclamation);
         return false;
     }
-    SetPathName(path, true);
     StartWatching();
     return true;
 }
@@ -233,12 +239,26 @@ bool COrvaneDoc::DoSave(const QString& path, bool replace)
                              QString::fromUtf8(Resources::LoadString(IDS_FILTER_FILES + 1))))
             return false;
     }
+    // Two windows on one file would overwrite each other's work.
+    if (CDocTemplate* docs = GetDocTemplate()) {
+        CDocument* other = docs->FindOpenDocument(name);
+        if (other && other != this) {
+            ThePrompter().MessageBox(
+                tr("\"%1\" is open in another window. Close that window first, or choose "
+                   "another name.")
+                    .arg(FileNamePart(name)),
+                Prompter::OK, Prompter::IconExclamation);
+            return false;
+        }
+    }
+    bool saved = false;
     {
         WaitCursor wait;
-        if (!OnSaveDocument(name))
-            return false;
+        saved = OnSaveDocument(name);
     }
-    if (replace)
+    if (!saved)
+        return false;
+    if (replace && !CDocTemplate::SamePath(name, GetPathName()))
         SetPathName(name, true);
     return true;
 }
@@ -282,18 +302,27 @@ void COrvaneDoc::OnViewRemoved(CView* view)
     }
 }
 
+CTextView* COrvaneDoc::ShowSourceView()
+{
+    const QString sourceName = Kinds().front()->name;
+    CChildFrame* frame = Frame();
+    if (!frame || !frame->ShowView(this, sourceName))
+        return nullptr;
+    // In a split window the pane the user works in.
+    if (auto* active = dynamic_cast<CTextView*>(frame->GetActiveView());
+        active && active->GetDocument() == this)
+        return active;
+    ViewKind* record = viewRecords.Find(sourceName);
+    return record ? dynamic_cast<CTextView*>(record->view) : nullptr;
+}
+
 void COrvaneDoc::OnGoToLine()
 {
     CGoToDialog dialog(TheDocumentServices().mainWindow);
     if (ThePrompter().RunDialog(dialog) != QDialog::Accepted)
         return;
     const int row = GoToLineRow(dialog.lineText, textBuffer.LineCount());
-    const QString sourceName = Kinds().front()->name;
-    CChildFrame* frame = Frame();
-    ViewKind* record = nullptr;
-    if (frame && frame->ShowView(this, sourceName))
-        record = viewRecords.Find(sourceName);
-    auto* view = record ? dynamic_cast<CTextView*>(record->view) : nullptr;
+    CTextView* view = ShowSourceView();
     if (!view) {
         ReportError(tr("Error occurred while trying to seek to line."));
         return;

@@ -11,6 +11,7 @@
 #include <QString>
 
 class CChildFrame;
+class CTextView;
 class CProjectFile;
 
 class COrvaneDoc : public CDocument
@@ -39,6 +40,9 @@ public:
 
     // The window showing this document, null before it exists.
     CChildFrame* Frame() const;
+    // Switches the window to the text and returns the pane to work in; null
+    // when that fails.
+    CTextView* ShowSourceView();
     // The colouring the file-type table gives a path.
     static ColouringFunction ColouringForPath(const QString& path);
 

@@ -59,15 +59,22 @@ bool CDocument::OnNewDocument()
 
 bool CDocument::OnOpenDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Examined, not opened: opening a pipe or a device could block for ever.
+    const QFileInfo info(path);
+    QString reason;
+    if (!info.exists())
+        reason = QCoreApplication::translate("CDocument", "The file does not exist.");
+    else if (!info.isFile())
+        reason = QCoreApplication::translate("CDocument", "It is not a regular file.");
+    else if (!info.isReadable())
+        reason = QCoreApplication::translate("CDocument", "Permission denied.");
+    if (!reason.isEmpty()) {
         ThePrompter().MessageBox(
             QCoreApplication::translate("CDocument", "Cannot open the file \"%1\":\n%2")
-                .arg(path, file.errorString()),
+                .arg(path, reason),
             Prompter::OK, Prompter::IconExclamation);
         return false;
     }
-    file.close();
     DeleteContents();
     SetModifiedFlag(false);
     return true;

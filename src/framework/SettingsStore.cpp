@@ -216,3 +216,18 @@ void SettingsStore::Record(Change change)
     if (m_batchDepth == 0)
         Flush();
 }
+
+namespace {
+SettingsStore* g_theStore = nullptr;
+}
+
+SettingsStore& TheSettingsStore()
+{
+    static SettingsStore fallback;
+    return g_theStore ? *g_theStore : fallback;
+}
+
+void SetTheSettingsStore(SettingsStore* store)
+{
+    g_theStore = store;
+}

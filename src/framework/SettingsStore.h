@@ -132,3 +132,8 @@ private:
     QString m_filePath;
     QString m_rootKey;
 };
+
+// The application's store, for the dialogs and views that keep their own
+// settings; a memory store until the application installs its own.
+SettingsStore& TheSettingsStore();
+void SetTheSettingsStore(SettingsStore* store);

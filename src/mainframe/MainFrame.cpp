@@ -5,6 +5,7 @@
 #include "framework/OutputSink.h"
 #include "framework/View.h"
 #include "mainframe/IconMenu.h"
+#include "output/FindInFilesSearch.h"
 #include "output/OutputBar.h"
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
@@ -96,7 +97,8 @@ CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* p
 
 CMainFrame::~CMainFrame()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 void CMainFrame::LoadMenus()
@@ -179,6 +181,7 @@ void CMainFrame::CreateDockingBars()
     m_outputBar->setObjectName(BarName(IDW_OUTPUT));
     m_outputBar->resize(300, 150);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputBar);
+    m_findInFiles = new CFindInFilesSearch(*m_outputBar, this);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -203,8 +206,10 @@ void CMainFrame::CreateStatusBar()
 void CMainFrame::InstallAccelerators()
 {
     std::map<int, QList<QKeySequence>> keysById;
-    for (const Resources::Accelerator& accel : Resources::MainAccelerators())
-        keysById[accel.id].append(QKeySequence(QString::fromLatin1(accel.keys)));
+    for (const auto* table : {&Resources::MainAccelerators(), &Resources::MenuKeys()}) {
+        for (const Resources::Accelerator& accel : *table)
+            keysById[accel.id].append(QKeySequence(QString::fromLatin1(accel.keys)));
+    }
     for (const auto& [id, keys] : keysById) {
         QAction* action = m_commands->Action(id);
         action->setShortcuts(keys);
@@ -224,6 +229,8 @@ void CMainFrame::RegisterCommands()
     barToggle(ID_VIEW_FIND_TOOLBAR, ToolBarById(IDW_FIND_TOOLBAR));
     barToggle(ID_VIEW_STATUS_BAR, statusBar());
     barToggle(ID_VIEW_OUTPUT, m_outputBar);
+
+    OnCommand(ID_SEARCH_FIND_IN_FILES, [this] { m_findInFiles->Run(); });
 
     OnCommand(ID_VIEW_FULLSCREEN, [this] { ToggleFullScreen(); });
     OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {
@@ -371,18 +378,20 @@ QMenu* CMainFrame::LastContextMenu() const
 void CMainFrame::TileWindows(bool horizontally)
 {
     QList<QMdiSubWindow*> windows;
-    bool icons = false;
+    int iconRow = 0;
     for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (window->isVisible() && !window->isMinimized())
+        if (window->isHidden())
+            continue;
+        if (window->isMinimized())
+            iconRow = std::max(iconRow, window->height());
+        else
             windows.append(window);
-        icons = icons || (window->isVisible() && window->isMinimized());
     }
     if (windows.isEmpty())
         return;
-    // Minimised windows keep a row at the bottom.
+    // Minimised windows keep their row at the bottom.
     QRect area = m_mdiArea->viewport()->rect();
-    if (icons)
-        area.setBottom(area.bottom() - windows.front()->minimumSizeHint().height());
+    area.setBottom(area.bottom() - iconRow);
     const int count = int(windows.size());
     for (int i = 0; i < count; ++i) {
         QMdiSubWindow* window = windows[i];

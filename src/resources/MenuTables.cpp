@@ -301,6 +301,17 @@ const std::vector<Accelerator>& MainAccelerators()
     return table;
 }
 
+const std::vector<Accelerator>& MenuKeys()
+{
+    static const std::vector<Accelerator> table = {
+        {"Ctrl+F", ID_EDIT_FIND},
+        {"F3", ID_EDIT_FIND_NEXT},
+        {"Shift+F3", ID_EDIT_FIND_PREVIOUS},
+        {"Ctrl+G", ID_SEARCH_GOTO_LINE},
+    };
+    return table;
+}
+
 const std::vector<ToolBar>& ToolBars()
 {
     static const std::vector<ToolBar> bars = {

@@ -28,6 +28,9 @@ struct Accelerator
 };
 // The main window's accelerator table (resource 128).
 const std::vector<Accelerator>& MainAccelerators();
+// Keys the menus show for commands that neither the main table nor the text
+// view's table binds; they work throughout the main window.
+const std::vector<Accelerator>& MenuKeys();
 
 struct ToolBar
 {

@@ -35,6 +35,7 @@ CTextEditView::CTextEditView(QWidget* parent) : CTextView(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     RegisterEditCommands();
+    RegisterReplaceCommands();
 }
 
 CTextEditView::~CTextEditView() = default;

@@ -32,6 +32,10 @@ public:
     void SetOverwrite(bool on) { m_overwrite = on; }
     bool IsAutoIndent() const { return m_autoIndent; }
 
+    // Replaces a non-empty selection by text, which becomes the selection;
+    // the deletion and the insertion are undone one at a time.
+    bool ReplaceSelection(std::string_view text);
+
     // A selection that Find and Replace keeps while it works, moved along
     // with every edit.
     void PushSelection(TextPoint start, TextPoint end);
@@ -56,6 +60,8 @@ protected:
 
 private:
     void RegisterEditCommands();
+    void RegisterReplaceCommands();
+    void ReplaceWithDialog();
     void PlaceCaret(TextPoint point);
     // Inserts text at a point as one recorded edit and puts the caret after
     // it; false when the buffer refused.

@@ -10,6 +10,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -34,7 +35,16 @@ Qt::DropAction ActionFor(Qt::KeyboardModifiers modifiers)
 
 bool CTextEditView::AcceptsDrop(const QMimeData* data) const
 {
-    return QueryEditable() && data && data->hasText();
+    if (!QueryEditable() || !data || !data->hasText())
+        return false;
+    // Files from a file manager also carry their addresses as text; they are
+    // for the main window to open, not to be typed in.
+    if (data->hasUrls()) {
+        const QList<QUrl> urls = data->urls();
+        if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+            return false;
+    }
+    return true;
 }
 
 QRect CTextEditView::DropIndicatorRect() const

@@ -39,6 +39,7 @@ CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent)
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &CTextView::OnAutoScrollTimer);
 
     RegisterNavigationCommands();
+    RegisterFindCommands();
     ResetView();
 }
 
@@ -64,6 +65,7 @@ void CTextView::ResetView()
     m_idealColumn = -1;
     m_tabSize = 4;
     m_hasBookmarks = false;
+    m_searchDone = false;
     UpdateDrawSelection();
     UpdateCaret();
 }

@@ -136,26 +136,55 @@ TEST_F(EditorFixture, SaveAsProposesTheTitleCutAtItsFirstSeparator)
 
 TEST_F(EditorFixture, SaveFailuresAreReportedAndNeverCostAFile)
 {
-    const QString keep = Write(QStringLiteral("keep.txt"), "precious");
     QDir(dir.path()).mkdir(QStringLiteral("folder.xml"));
     Start();
     ASSERT_TRUE(Run(ID_FILE_NEW));
     Settle();
     QTest::keyClicks(View(), "draft");
 
-    // A name that cannot take a file: the user hears of it, the text stays unsaved.
+    // A name that cannot take a file: the user hears of it, the text stays
+    // unsaved, and closing with Yes keeps the window.
     prompter.ExpectSaveFile({true, {dir.filePath(QStringLiteral("folder.xml"))}});
     prompter.ExpectMessage(Prompter::IdOK);
     EXPECT_TRUE(Run(ID_FILE_SAVE));
     ASSERT_FALSE(prompter.Messages().empty());
     EXPECT_TRUE(prompter.Messages().back().text.startsWith(QStringLiteral("Cannot save the file")));
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled *"));
+    prompter.ExpectMessage(Prompter::IdYes);
+    prompter.ExpectSaveFile({true, {dir.filePath(QStringLiteral("folder.xml"))}});
+    prompter.ExpectMessage(Prompter::IdOK);
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(OpenWindows(), 1);
 
-    // A read-only text refuses to save, and the file chosen for it survives.
+    // Read-only text is written under another name, never over its own file.
+    const QString own = Write(QStringLiteral("own.txt"), "own");
+    theApp.OpenDocumentFile(own);
+    Settle();
+    QTest::keyClicks(View(), "edited ");
     ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
-    prompter.ExpectSaveFile({true, {keep}});
+    prompter.ExpectSaveFile({true, {own}});
+    prompter.ExpectMessage(Prompter::IdOK);
     EXPECT_TRUE(Run(ID_FILE_SAVE));
-    EXPECT_EQ(Read(keep), QByteArray("precious"));
+    EXPECT_TRUE(prompter.Messages().back().text.contains(QStringLiteral("is read-only")));
+    EXPECT_EQ(Read(own), QByteArray("own"));
+    const QString copy = dir.filePath(QStringLiteral("copy.txt"));
+    prompter.ExpectSaveFile({true, {copy}});
+    EXPECT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Read(copy), QByteArray("edited own"));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("copy.txt (Read Only)"));
+
+    // Saving onto a file another window holds would let them overwrite each other.
+    QTest::keyClick(View(), Qt::Key_End);
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+    QTest::keyClicks(View(), "!");
+    theApp.OpenDocumentFile(own);
+    Settle();
+    prompter.ExpectSaveFile({true, {copy}});
+    prompter.ExpectMessage(Prompter::IdOK);
+    EXPECT_TRUE(Run(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(prompter.Messages().back().text.contains(QStringLiteral("open in another window")));
+    EXPECT_EQ(Read(copy), QByteArray("edited own"));
 
     // A file deleted behind the editor's back: Save asks for a name.
     const QString path = Write(QStringLiteral("gone.txt"), "x");
@@ -342,9 +371,25 @@ TEST_F(EditorFixture, GoToLineKeepsTheTypedNumberWithinTheText)
         EXPECT_EQ(View()->CursorPos(), (TextPoint{0, c.row})) << c.typed;
         EXPECT_FALSE(View()->IsSelection()) << c.typed;
     }
-    prompter.ExpectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    // In a split window the pane the user works in moves.
+    CSplitterWnd* panes = Frame()->Splitter();
+    ASSERT_TRUE(panes->SplitRow(60));
+    panes->SetActivePane(panes->GetPane(1, 0));
+    Frame()->SetActiveView(panes->GetPane(1, 0));
+    prompter.ExpectDialog([](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>()->setText(QStringLiteral("8"));
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
     EXPECT_TRUE(Run(ID_SEARCH_GOTO_LINE));
-    EXPECT_EQ(View()->CursorPos(), (TextPoint{0, 1}));
+    EXPECT_EQ(panes->GetPane(1, 0)->CursorPos(), (TextPoint{0, 7}));
+    EXPECT_EQ(panes->GetPane(0, 0)->CursorPos(), (TextPoint{0, 1}));
+
+    // Ctrl+G from the text; a cancelled dialog moves nothing.
+    prompter.ExpectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    TheMainFrame()->Commands().UpdateAll();  // as the idle loop does
+    QTest::keyClick(View(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(View()->CursorPos(), (TextPoint{0, 7}));
 }
 
 TEST_F(EditorFixture, StatusPanesAndCaptionFollowCaretModeAndReadOnly)

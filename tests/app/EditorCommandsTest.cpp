@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 
 #include "document/SplitterWnd.h"
+#include "textengine/TextView.h"
 #include "framework/OutputSink.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"
@@ -106,12 +107,20 @@ TEST_F(EditorFixture, WindowCommandsTileAndCascadeTheDocumentWindows)
     EXPECT_NE(windows[0]->geometry().top(), windows[1]->geometry().top());
 
     ASSERT_TRUE(Run(ID_WINDOW_CASCADE));
-    EXPECT_NE(windows[0]->geometry().topLeft(), windows[1]->geometry().topLeft());
+    // Cascaded: overlapping, one a step down and right of the other.
+    const QPoint step = windows[1]->geometry().topLeft() - windows[0]->geometry().topLeft();
+    EXPECT_NE(step.x(), 0);
+    EXPECT_GT(step.x() * step.y(), 0);
+    EXPECT_TRUE(windows[0]->geometry().intersects(windows[1]->geometry()));
 
     // Next pane only when the source is split.
     EXPECT_FALSE(TheMainFrame()->Commands().Route().IsEnabled(ID_NEXT_PANE));
-    ASSERT_TRUE(Frame()->Splitter()->SplitColumn(100));
+    CSplitterWnd* panes = Frame()->Splitter();
+    ASSERT_TRUE(panes->SplitColumn(100));
+    CTextView* before = panes->ActivePane();
     EXPECT_TRUE(Run(ID_NEXT_PANE));
+    EXPECT_NE(panes->ActivePane(), before);
+    EXPECT_EQ(Frame()->GetActiveView(), panes->ActivePane());
 }
 
 TEST_F(EditorFixture, AFindInFilesRowOpensItsFileAndSelectsTheHit)
@@ -166,6 +175,24 @@ TEST_F(EditorFixture, FilesDroppedOnTheMainWindowOpenAsDocuments)
     QApplication::sendEvent(TheMainFrame(), &drop);
     Settle();
     EXPECT_EQ(Captions(), (QStringList{"d1.css", "d2.sql"}));
+
+    // Dropped on a document's text, files open too and the text stays as it was.
+    const QString c = Write(QStringLiteral("d3.txt"), "three");
+    QMimeData third;
+    third.setUrls({QUrl::fromLocalFile(c)});
+    third.setText(QUrl::fromLocalFile(c).toString());  // as file managers send it
+    QWidget* text = View()->viewport();
+    const std::string before(View()->Line(0));
+    QDragEnterEvent enterText(QPoint(40, 10), Qt::CopyAction, &third, Qt::LeftButton,
+                              Qt::NoModifier);
+    QApplication::sendEvent(text, &enterText);
+    QDropEvent dropText(QPointF(40, 10), Qt::CopyAction, &third, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(text, &dropText);
+    Settle();
+    EXPECT_EQ(Captions(), (QStringList{"d1.css", "d2.sql", "d3.txt"}));
+    theApp.OpenDocumentFile(b);
+    Settle();
+    EXPECT_EQ(std::string(View()->Line(0)), "select 1");
 }
 
 TEST_F(EditorFixture, ContextMenuAndWheelOfTheSourceView)
@@ -215,9 +242,11 @@ TEST_F(EditorFixture, OutputWindowSizesAreKeptUnderTheirOwnSection)
     SettingsStore& store = theApp.Store();
     COutputBar* output = TheMainFrame()->OutputWindow();
     EXPECT_EQ(store.GetProfileInt(section, QStringLiteral("sizeHorzCY"), -1), output->height());
-    for (const char* name : {"sizeHorzCX", "sizeVertCX", "sizeVertCY", "sizeFloatCX",
-                             "sizeFloatCY"})
-        EXPECT_GT(store.GetProfileInt(section, QString::fromLatin1(name), -1), 0) << name;
+    EXPECT_EQ(store.GetProfileInt(section, QStringLiteral("sizeHorzCX"), -1), output->width());
+    // The other ways of docking start from the same size until used.
+    for (const char* name : {"sizeVertCX", "sizeFloatCX"})
+        EXPECT_EQ(store.GetProfileInt(section, QString::fromLatin1(name), -1), output->width())
+            << name;
 
     store.WriteProfileInt(section, QStringLiteral("sizeHorzCY"), 230);
     TheMainFrame()->RestoreLayout(false);

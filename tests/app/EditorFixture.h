@@ -46,6 +46,9 @@ protected:
         m_started = true;
         TheMainFrame()->resize(1000, 700);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(TheMainFrame()));
+        // Window shortcuts need the window to be the active one.
+        TheMainFrame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(TheMainFrame()));
         Settle();
     }
 

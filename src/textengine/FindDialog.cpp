@@ -1,0 +1,107 @@
+#include "textengine/FindDialog.h"
+
+#include "framework/Prompter.h"
+#include "resources/StringTable.h"
+#include "textengine/TextView.h"
+
+#include "ui_FindDialog.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <string>
+
+void ShowCannotFind(const QString& what)
+{
+    QString message = QCoreApplication::translate(
+        "CFindDlg", Resources::LoadString(IDS_CANNOT_FIND_STRING));
+    message.replace(QLatin1String("%s"), what);
+    ThePrompter().MessageBox(message, Prompter::OK, Prompter::IconExclamation);
+}
+
+CFindDlg::CFindDlg(CTextView* view, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CFindDlg>()), m_view(view)
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    CMruComboBox* history = m_ui->FindWhat;
+    history->SetSection(QStringLiteral("Find\\Search String"));
+    history->SetEntryFormat(QStringLiteral("Search String #%d"));
+    history->SetMaxEntries(8);
+    history->Load();
+    history->Refill();
+
+    connect(history, &QComboBox::editTextChanged, this, &CFindDlg::UpdateButtons);
+    connect(m_ui->findNext, &QPushButton::clicked, this, &CFindDlg::OnFindNext);
+    connect(m_ui->cancel, &QPushButton::clicked, this, &CFindDlg::reject);
+}
+
+CFindDlg::~CFindDlg() = default;
+
+void CFindDlg::InitControls()
+{
+    m_initialised = true;
+    m_ui->FindWhat->setEditText(text);
+    m_ui->matchWholeWord->setChecked(wholeWord);
+    m_ui->matchCase->setChecked(matchCase);
+    (direction == 0 ? m_ui->up : m_ui->down)->setChecked(true);
+    UpdateButtons();
+}
+
+void CFindDlg::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        InitControls();
+    QDialog::showEvent(event);
+    m_ui->FindWhat->setFocus();
+    m_ui->FindWhat->lineEdit()->selectAll();
+}
+
+void CFindDlg::ReadControls()
+{
+    text = m_ui->FindWhat->currentText();
+    wholeWord = m_ui->matchWholeWord->isChecked();
+    matchCase = m_ui->matchCase->isChecked();
+    direction = m_ui->up->isChecked() ? 0 : 1;
+}
+
+void CFindDlg::UpdateButtons()
+{
+    m_ui->findNext->setEnabled(!m_ui->FindWhat->currentText().isEmpty());
+}
+
+void CFindDlg::reject()
+{
+    ReadControls();
+    QDialog::reject();
+}
+
+void CFindDlg::OnFindNext()
+{
+    ReadControls();
+    m_ui->FindWhat->Add(text);
+    m_ui->FindWhat->Save();
+    if (!m_view) {
+        accept();
+        return;
+    }
+    const std::string what = text.toStdString();
+    unsigned flags = 0;
+    if (matchCase)
+        flags |= CTextView::kFindMatchCase;
+    if (wholeWord)
+        flags |= CTextView::kFindWholeWord;
+    if (direction == 0)
+        flags |= CTextView::kFindUp;
+    TextPoint found;
+    if (m_view->FindInText(what, currentPos, flags, true, found)) {
+        m_view->HighlightText(found, int(what.size()));
+        accept();
+        return;
+    }
+    ShowCannotFind(text);
+    // The next try goes over the whole text again.
+    currentPos = TextPoint{};
+}

@@ -1,0 +1,173 @@
+#include "textengine/ReplaceDialog.h"
+
+#include "textengine/FindDialog.h"
+#include "textengine/TextEditView.h"
+
+#include "ui_ReplaceDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <string>
+
+CReplaceDlg::CReplaceDlg(CTextEditView* view, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::CReplaceDlg>()), m_view(view)
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto setUpHistory = [](CMruComboBox* combo, const QString& section, const QString& format) {
+        combo->SetSection(section);
+        combo->SetEntryFormat(format);
+        combo->SetMaxEntries(8);
+        combo->Load();
+        combo->Refill();
+    };
+    setUpHistory(m_ui->FindWhat, QStringLiteral("Find\\Search String"),
+                 QStringLiteral("Search String #%d"));
+    setUpHistory(m_ui->ReplaceWith, QStringLiteral("Find\\Replace String"),
+                 QStringLiteral("Replace String #%d"));
+
+    connect(m_ui->FindWhat, &QComboBox::editTextChanged, this, &CReplaceDlg::UpdateButtons);
+    connect(m_ui->ReplaceWith, &QComboBox::editTextChanged, this, &CReplaceDlg::UpdateButtons);
+    connect(m_ui->findNext, &QPushButton::clicked, this, &CReplaceDlg::OnFindNext);
+    connect(m_ui->replace, &QPushButton::clicked, this, &CReplaceDlg::OnReplace);
+    connect(m_ui->replaceAll, &QPushButton::clicked, this, &CReplaceDlg::OnReplaceAll);
+    connect(m_ui->cancel, &QPushButton::clicked, this, &CReplaceDlg::reject);
+}
+
+CReplaceDlg::~CReplaceDlg() = default;
+
+void CReplaceDlg::InitControls()
+{
+    m_initialised = true;
+    m_ui->FindWhat->setEditText(findText);
+    m_ui->ReplaceWith->setEditText(replaceText);
+    m_ui->matchWholeWord->setChecked(wholeWord);
+    m_ui->matchCase->setChecked(matchCase);
+    if (!scopeAllowed)
+        scope = 1;
+    m_ui->scopeSelection->setEnabled(scopeAllowed);
+    (scope == 0 ? m_ui->scopeSelection : m_ui->scopeWholeFile)->setChecked(true);
+    UpdateButtons();
+}
+
+void CReplaceDlg::showEvent(QShowEvent* event)
+{
+    if (!m_initialised)
+        InitControls();
+    QDialog::showEvent(event);
+    m_ui->FindWhat->setFocus();
+    m_ui->FindWhat->lineEdit()->selectAll();
+}
+
+void CReplaceDlg::ReadControls()
+{
+    findText = m_ui->FindWhat->currentText();
+    replaceText = m_ui->ReplaceWith->currentText();
+    wholeWord = m_ui->matchWholeWord->isChecked();
+    matchCase = m_ui->matchCase->isChecked();
+    scope = m_ui->scopeSelection->isChecked() ? 0 : 1;
+}
+
+void CReplaceDlg::UpdateButtons()
+{
+    const bool can = !m_ui->FindWhat->currentText().isEmpty();
+    m_ui->findNext->setEnabled(can);
+    m_ui->replace->setEnabled(can);
+    m_ui->replaceAll->setEnabled(can);
+}
+
+void CReplaceDlg::reject()
+{
+    ReadControls();
+    QDialog::reject();
+}
+
+void CReplaceDlg::Search()
+{
+    const std::string what = findText.toStdString();
+    unsigned flags = 0;
+    if (matchCase)
+        flags |= CTextView::kFindMatchCase;
+    if (wholeWord)
+        flags |= CTextView::kFindWholeWord;
+    TextPoint match;
+    const bool hit = scope == 0
+        ? m_view->FindInBlock(what, foundAt, blockBegin, blockEnd, flags, false, match)
+        : m_view->FindInText(what, foundAt, flags, false, match);
+    if (hit) {
+        foundAt = match;
+        m_view->HighlightText(match, int(what.size()));
+        found = true;
+        return;
+    }
+    ShowCannotFind(findText);
+    currentPos = scope == 0 ? blockBegin : TextPoint{};
+    found = false;
+}
+
+bool CReplaceDlg::ReplaceFound()
+{
+    const std::string with = replaceText.toStdString();
+    const int oldLength = int(findText.toStdString().size());
+    if (!m_view->ReplaceSelection(with))
+        return false;
+    if (scopeAllowed) {
+        // Only the rest of the match's line moves; lines keep their numbers.
+        const int delta = int(with.size()) - oldLength;
+        for (TextPoint* point : {&blockBegin, &blockEnd}) {
+            if (point->y == foundAt.y && point->x > foundAt.x)
+                point->x += delta;
+        }
+    }
+    foundAt.x += int(with.size());
+    return true;
+}
+
+void CReplaceDlg::AddReplaceText()
+{
+    m_ui->ReplaceWith->Add(replaceText);
+    m_ui->ReplaceWith->Save();
+}
+
+void CReplaceDlg::OnFindNext()
+{
+    ReadControls();
+    m_ui->FindWhat->Add(findText);
+    m_ui->FindWhat->Save();
+    if (!m_view)
+        return;
+    if (found)
+        ++foundAt.x;
+    else
+        foundAt = currentPos;
+    Search();
+}
+
+void CReplaceDlg::OnReplace()
+{
+    ReadControls();
+    AddReplaceText();
+    if (!m_view)
+        return;
+    if (found)
+        ReplaceFound();
+    else
+        foundAt = currentPos;
+    Search();
+}
+
+void CReplaceDlg::OnReplaceAll()
+{
+    ReadControls();
+    AddReplaceText();
+    if (!m_view)
+        return;
+    if (!found) {
+        foundAt = currentPos;
+        Search();
+    }
+    while (found && ReplaceFound())
+        Search();
+}

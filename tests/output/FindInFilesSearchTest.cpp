@@ -1,0 +1,156 @@
+#include "dialogs/MruComboBox.h"
+#include "framework/SettingsStore.h"
+#include "output/FindInFilesDlg.h"
+#include "output/FindInFilesSearch.h"
+#include "output/OutputBar.h"
+#include "ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SearchFixture : ::testing::Test
+{
+    SearchFixture() { SetTheSettingsStore(&store); }
+    ~SearchFixture() override { SetTheSettingsStore(nullptr); }
+
+    void Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Texts of the Find in Files rows: "name:line:column" or the count row.
+    QStringList Rows() const
+    {
+        QStringList rows;
+        const QTreeWidget& list = *bar.ReportList();
+        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+            const OutputRow* row = bar.ItemRow(i);
+            if (row->image == ImageNone)
+                rows << row->text;
+            else
+                rows << QDir(dir.path()).relativeFilePath(row->text) + u':'
+                            + QString::number(row->line) + u':' + QString::number(row->column)
+                            + u' ' + row->lineText;
+        }
+        return rows;
+    }
+
+    bool WaitFinished(QSignalSpy& spy) { return spy.count() > 0 || spy.wait(10000); }
+
+    SettingsStore store;
+    QTemporaryDir dir;
+    COutputBar bar{store, [] { return true; }};
+    QWidget owner;
+    CFindInFilesSearch search{bar, &owner};
+    ScriptedPrompter prompter;
+};
+
+} // namespace
+
+TEST_F(SearchFixture, TheDialogSearchesListsHitsInFileOrderAndRemembersItsFields)
+{
+    Write(QStringLiteral("b.xml"), "<Beta/>\nbeta beta\n");
+    Write(QStringLiteral("a.xml"), "alpha beta\n");
+    Write(QStringLiteral("c.txt"), "beta\n");
+    Write(QStringLiteral("sub/d.xml"), "BETA");
+
+    prompter.ExpectDialog([&](QDialog& dialog) {
+        auto& fif = static_cast<CFindInFilesDlg&>(dialog);
+        EXPECT_EQ(fif.FileTypesCombo()->currentText(), QStringLiteral("*.*"));
+        EXPECT_EQ(fif.RootPathCombo()->currentText(), QDir::homePath());
+        fif.SearchTextCombo()->setEditText(QStringLiteral("beta"));
+        fif.FileTypesCombo()->setEditText(QStringLiteral("*.xml"));
+        fif.RootPathCombo()->setEditText(dir.path());
+        dialog.findChild<QCheckBox*>(QStringLiteral("subfolders"))->setChecked(true);
+        dialog.findChild<QCheckBox*>(QStringLiteral("wholeWord"))->setChecked(true);
+        dialog.accept();
+        return int(QDialog::Accepted);
+    });
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Run());
+    ASSERT_TRUE(WaitFinished(finished));
+    EXPECT_EQ(bar.ShownTab(), int(TabFindInFiles));
+    EXPECT_EQ(Rows(), (QStringList{"a.xml:1:7 alpha beta", "b.xml:1:2 <Beta/>",
+                                   "b.xml:2:1 beta beta", "b.xml:2:6 beta beta",
+                                   "sub/d.xml:1:1 BETA", "5 item(s) found."}));
+    EXPECT_EQ(bar.ItemRow(0)->length, 4);
+
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Find"), QStringLiteral("Subfolders"), -1), 1);
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Find"), QStringLiteral("WholeWord"), -1), 1);
+    EXPECT_EQ(store.GetProfileInt(QStringLiteral("Find"), QStringLiteral("MatchCase"), -1), 0);
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("Find\\Search String"),
+                                     QStringLiteral("Search String #1")),
+              QStringLiteral("beta"));
+    EXPECT_EQ(store.GetProfileString(QStringLiteral("Find\\Search Path"),
+                                     QStringLiteral("Search Path #1")),
+              dir.path());
+
+    // The next time the dialog offers what was used, and Browse picks a folder.
+    prompter.ExpectFolder(dir.filePath(QStringLiteral("sub")));
+    prompter.ExpectDialog([&](QDialog& dialog) {
+        auto& fif = static_cast<CFindInFilesDlg&>(dialog);
+        EXPECT_EQ(fif.SearchTextCombo()->currentText(), QStringLiteral("beta"));
+        EXPECT_EQ(fif.FileTypesCombo()->currentText(), QStringLiteral("*.xml"));
+        EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("subfolders"))->isChecked());
+        dialog.findChild<QPushButton*>(QStringLiteral("browse"))->click();
+        EXPECT_EQ(fif.RootPathCombo()->currentText(), dir.filePath(QStringLiteral("sub")));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(search.Run());
+}
+
+TEST_F(SearchFixture, AMissingRootGivesOnlyTheCountRowAndEmptyFieldsSearchNothing)
+{
+    FindInFilesOptions options;
+    options.text = QStringLiteral("x");
+    options.root = dir.filePath(QStringLiteral("nowhere"));
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Start(options));
+    ASSERT_TRUE(WaitFinished(finished));
+    EXPECT_EQ(Rows(), QStringList{"0 item(s) found."});
+
+    options.text.clear();
+    EXPECT_FALSE(search.Start(options));
+    EXPECT_EQ(Rows(), QStringList{"0 item(s) found."});
+}
+
+TEST_F(SearchFixture, StopEndsALongSearchKeepingWhatWasFound)
+{
+    // More files than the search hands over before the list catches up.
+    QByteArray text;
+    for (int i = 0; i < 20; ++i)
+        text += "needle in a line of hay " + QByteArray::number(i) + "\n";
+    for (int i = 0; i < 200; ++i)
+        Write(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')), text);
+    FindInFilesOptions options;
+    options.text = QStringLiteral("needle");
+    options.root = dir.path();
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Start(options));
+    EXPECT_TRUE(search.IsRunning());
+    EXPECT_FALSE(search.StopButton()->isHidden());
+    search.StopButton()->click();
+    EXPECT_FALSE(search.IsRunning());
+    ASSERT_EQ(finished.count(), 1);
+    const int found = finished.front().front().toInt();
+    EXPECT_LT(found, 200 * 20);
+    EXPECT_EQ(bar.RowCount(TabFindInFiles), found + 1);
+    EXPECT_TRUE(search.StopButton()->isHidden());
+}

@@ -1,0 +1,621 @@
+// Find in Files without a window: the shared substring search, the file-type
+// patterns, the engine over real files, and the command line.
+
+#include "output/FindInFiles.h"
+#include "output/FindInFilesCommand.h"
+#include "project/PathHelpers.h"
+#include "textengine/TextSearch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// FindWholeWord, UpperAscii, IsWordByte
+
+struct FindCase
+{
+    std::string text;
+    std::string what;
+    bool wholeWord;
+    int expected;
+};
+
+class FindWholeWordTest : public ::testing::TestWithParam<FindCase>
+{
+};
+
+TEST_P(FindWholeWordTest, FindsTheFirstQualifyingOccurrence)
+{
+    const FindCase& c = GetParam();
+    EXPECT_EQ(FindWholeWord(c.text, c.what, c.wholeWord), c.expected)
+        << "text '" << c.text << "' what '" << c.what << "' wholeWord " << c.wholeWord;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindWholeWordTest,
+    ::testing::Values(FindCase{"(id)", "id", true, 1},
+                      FindCase{"id_x = 1", "id", true, -1},
+                      FindCase{"id_x = 1", "id", false, 0},
+                      FindCase{"grid id", "id", true, 5},
+                      FindCase{"grid id", "id", false, 2},
+                      FindCase{"id", "id", true, 0},
+                      FindCase{"xid id9 _id id", "id", true, 12},
+                      FindCase{"", "id", false, -1},
+                      FindCase{"", "id", true, -1},
+                      FindCase{"id", "", false, -1},
+                      FindCase{"abc", "abcd", false, -1},
+                      FindCase{"Id ID id", "id", false, 6},
+                      FindCase{"\xC3\xA9id\xC3\xA9", "id", true, 2},
+                      FindCase{"x\x80id\xFF", "id", true, 2},
+                      FindCase{"a.b", ".", true, -1},
+                      FindCase{"(.)", ".", true, 1},
+                      FindCase{"aaaa", "aa", false, 0},
+                      FindCase{"a1id 2id id2 id", "id", true, 13}));
+
+TEST(TextSearchTest, UpperAsciiChangesOnlyAsciiLetters)
+{
+    EXPECT_EQ(UpperAsciiCopy("abc XYZ 09_-{}`@[\xC3\xA9\xFF"), "ABC XYZ 09_-{}`@[\xC3\xA9\xFF");
+    std::string text = "mixed Case z";
+    UpperAscii(text);
+    EXPECT_EQ(text, "MIXED CASE Z");
+    EXPECT_EQ(UpperAsciiCopy(""), "");
+}
+
+TEST(TextSearchTest, WordBytesAreAsciiLettersDigitsAndUnderscore)
+{
+    for (int c = 0; c < 256; ++c) {
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_';
+        EXPECT_EQ(IsWordByte((unsigned char)c), word) << c;
+    }
+}
+
+// The vector search against a plain one, over random texts with a small
+// alphabet (so there are many candidates) and needles of many lengths
+// around the vector widths.
+TEST(TextSearchTest, ByteSearcherAgreesWithAPlainSearch)
+{
+    std::mt19937 random(12345);
+    const std::string alphabet = "abAB\n_\xC3\xA9";
+    const auto foldedEqual = [](std::string_view a, std::string_view b) {
+        return UpperAsciiCopy(a) == UpperAsciiCopy(b);
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string hay(random() % 300, ' ');
+        for (char& c : hay)
+            c = alphabet[random() % alphabet.size()];
+        std::string needle(1 + random() % 5, ' ');
+        for (char& c : needle)
+            c = alphabet[random() % alphabet.size()];
+        if (round % 7 == 0 && hay.size() > 80)
+            needle = hay.substr(random() % 40, 1 + random() % 40);
+        for (const bool ignoreCase : {false, true}) {
+            const ByteSearcher searcher(needle, ignoreCase);
+            const std::size_t from = hay.empty() ? 0 : random() % (hay.size() + 1);
+            std::size_t expected = std::string::npos;
+            for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
+                const std::string_view piece(hay.data() + i, needle.size());
+                if (ignoreCase ? foldedEqual(piece, needle) : piece == needle) {
+                    expected = i;
+                    break;
+                }
+            }
+            EXPECT_EQ(searcher.Find(hay, from), expected)
+                << "round " << round << " ignoreCase " << ignoreCase;
+        }
+    }
+}
+
+TEST(TextSearchTest, ByteSearcherFindsNothingForAnEmptyNeedle)
+{
+    EXPECT_EQ(ByteSearcher("", false).Find("abc"), ByteSearcher::npos);
+    EXPECT_EQ(ByteSearcher("abc", false).Find("abc", 1), ByteSearcher::npos);
+    EXPECT_EQ(ByteSearcher("abc", false).Find("abc", 10), ByteSearcher::npos);
+    EXPECT_EQ(ByteSearcher("aBc", true).Find("xxABC"), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// SplitPatterns and MatchesWildcard
+
+struct SplitCase
+{
+    QString list;
+    QStringList expected;
+};
+
+class SplitPatternsTest : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SplitPatternsTest, CutsAtCommasBeforeSemicolons)
+{
+    EXPECT_EQ(SplitPatterns(GetParam().list), GetParam().expected)
+        << GetParam().list.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SplitPatternsTest,
+    ::testing::Values(SplitCase{"*.xml;*.xsl", {"*.xml", "*.xsl"}},
+                      SplitCase{"*.xml", {"*.xml"}},
+                      SplitCase{"a,b;c", {"a", "b", "c"}},
+                      SplitCase{"a;b,c", {"a;b", "c"}},
+                      SplitCase{"a;b;c,d", {"a;b;c", "d"}},
+                      SplitCase{"a,b,c", {"a", "b", "c"}},
+                      SplitCase{"*.xml;", {"*.xml", ""}},
+                      SplitCase{"*.xml,", {"*.xml", ""}},
+                      SplitCase{";;", {"", "", ""}},
+                      SplitCase{"", {""}},
+                      SplitCase{"*.h, *.cpp", {"*.h", " *.cpp"}}));
+
+struct WildcardCase
+{
+    QString name;
+    QString pattern;
+    bool expected;
+};
+
+class MatchesWildcardTest : public ::testing::TestWithParam<WildcardCase>
+{
+};
+
+TEST_P(MatchesWildcardTest, MatchesAsDirectoryListingsDo)
+{
+    const WildcardCase& c = GetParam();
+    EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.expected)
+        << c.name.toStdString() << " ~ " << c.pattern.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MatchesWildcardTest,
+    ::testing::Values(WildcardCase{"file.xml", "*.xml", true},
+                      WildcardCase{"FILE.XML", "*.xml", true},
+                      WildcardCase{"name.XmL", "*.xML", true},
+                      WildcardCase{"file.xmlx", "*.xml", false},
+                      WildcardCase{"file.xsl", "*.xml", false},
+                      WildcardCase{"xml", "*.xml", false},
+                      WildcardCase{"a.txt", "?.txt", true},
+                      WildcardCase{"ab.txt", "?.txt", false},
+                      WildcardCase{"\xC3\xA9.txt", "?.txt", true},
+                      WildcardCase{"readme", "readme.*", true},
+                      WildcardCase{"README", "readme.*", true},
+                      WildcardCase{"readme.txt", "readme.*", true},
+                      WildcardCase{"readme.", "readme.*", true},
+                      WildcardCase{"readmex", "readme.*", false},
+                      WildcardCase{"Makefile", "*.*", true},
+                      WildcardCase{".hidden", "*.*", true},
+                      WildcardCase{"a.b.c", "*.*", true},
+                      WildcardCase{"anything", "*", true},
+                      WildcardCase{"abcabd", "*abd", true},
+                      WildcardCase{"aaa", "a*a*a", true},
+                      WildcardCase{"aa", "a*a*a", false},
+                      WildcardCase{"report-2024.log", "report-????.*", true},
+                      WildcardCase{"x", "", false},
+                      WildcardCase{"a;b", "a;b", true}));
+
+// ---------------------------------------------------------------------------
+// The engine
+
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+struct Row
+{
+    QString path;  // relative to the root
+    int line;
+    int column;
+    std::string text;
+    bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << row.path.toStdString() << ':' << row.line << ':' << row.column << ": "
+               << row.text;
+}
+
+class FindInFilesEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString Root() const { return m_dir.path(); }
+    void Write(const QString& relative, const std::string& bytes)
+    {
+        WriteFile(Root() + u'/' + relative, bytes);
+    }
+
+    std::vector<Row> Find(FindInFilesOptions options, int threads = 2, bool* result = nullptr)
+    {
+        if (options.root.isNull())
+            options.root = Root();
+        std::vector<Row> rows;
+        FindInFilesEngine engine;
+        const bool ok = engine.Run(
+            options,
+            [&](FileHits&& file) {
+                EXPECT_FALSE(file.hits.empty());
+                QString path = file.path;
+                if (path.startsWith(options.root + u'/'))
+                    path = path.mid(options.root.size() + 1);
+                for (const FindHit& hit : file.hits)
+                    rows.push_back(Row{path, hit.line, hit.column, hit.lineText.toStdString()});
+            },
+            nullptr, threads);
+        if (result)
+            *result = ok;
+        else
+            EXPECT_TRUE(ok);
+        return rows;
+    }
+
+    static FindInFilesOptions Options(const QString& text, const QString& types = {},
+                                      bool subfolders = false, bool matchCase = false,
+                                      bool wholeWord = false)
+    {
+        FindInFilesOptions options;
+        options.text = text;
+        options.types = types;
+        options.subfolders = subfolders;
+        options.matchCase = matchCase;
+        options.wholeWord = wholeWord;
+        return options;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(FindInFilesEngineTest, IgnoringCaseFindsEveryCaseAndShowsTheFilesCase)
+{
+    Write("a.txt", "one ABC\nAbc two abc\nnone here\naBc");
+    const std::vector<Row> expected{{"a.txt", 1, 5, "one ABC"},
+                                    {"a.txt", 2, 1, "Abc two abc"},
+                                    {"a.txt", 2, 9, "Abc two abc"},
+                                    {"a.txt", 4, 1, "aBc"}};
+    EXPECT_EQ(Find(Options("abc")), expected);
+    EXPECT_EQ(Find(Options("ABC")), expected);
+}
+
+TEST_F(FindInFilesEngineTest, MatchCaseFindsOnlyTheSameCase)
+{
+    Write("a.txt", "one ABC\nAbc two abc\n");
+    EXPECT_EQ(Find(Options("Abc", {}, false, true)),
+              (std::vector<Row>{{"a.txt", 2, 1, "Abc two abc"}}));
+}
+
+TEST_F(FindInFilesEngineTest, WholeWordSkipsOccurrencesInsideWords)
+{
+    Write("a.txt", "grid id (id) id_x\nid\nxid\n\xC3\xA9id\n");
+    EXPECT_EQ(Find(Options("id", {}, false, false, true)),
+              (std::vector<Row>{{"a.txt", 1, 6, "grid id (id) id_x"},
+                                {"a.txt", 1, 10, "grid id (id) id_x"},
+                                {"a.txt", 2, 1, "id"},
+                                {"a.txt", 4, 3, "\xC3\xA9id"}}));
+    EXPECT_EQ(Find(Options("ID", {}, false, false, true)).size(), 4u);
+    EXPECT_TRUE(Find(Options("ID", {}, false, true, true)).empty());
+}
+
+TEST_F(FindInFilesEngineTest, OverlappingOccurrencesAllCount)
+{
+    Write("a.txt", "aaaa\n");
+    EXPECT_EQ(Find(Options("aa")), (std::vector<Row>{{"a.txt", 1, 1, "aaaa"},
+                                                      {"a.txt", 1, 2, "aaaa"},
+                                                      {"a.txt", 1, 3, "aaaa"}}));
+}
+
+TEST_F(FindInFilesEngineTest, PatternsChooseTheFilesInPatternOrder)
+{
+    Write("b.xml", "hit\n");
+    Write("a.xml", "hit\n");
+    Write("c.xsl", "hit\n");
+    Write("d.txt", "hit\n");
+    const auto paths = [&](const QString& types) {
+        QStringList list;
+        for (const Row& row : Find(Options("hit", types)))
+            list << row.path;
+        return list;
+    };
+    EXPECT_EQ(paths("*.xml;*.xsl"), (QStringList{"a.xml", "b.xml", "c.xsl"}));
+    EXPECT_EQ(paths("*.xsl,*.xml"), (QStringList{"c.xsl", "a.xml", "b.xml"}));
+    EXPECT_EQ(paths(""), (QStringList{"a.xml", "b.xml", "c.xsl", "d.txt"}));
+    EXPECT_EQ(paths("*.*"), (QStringList{"a.xml", "b.xml", "c.xsl", "d.txt"}));
+    // A file matched by two patterns is searched twice.
+    EXPECT_EQ(paths("*.xml;a.*"), (QStringList{"a.xml", "b.xml", "a.xml"}));
+    EXPECT_EQ(paths("*.none"), QStringList{});
+    EXPECT_EQ(paths(";"), QStringList{});
+}
+
+TEST_F(FindInFilesEngineTest, SubfoldersComeAfterTheFolderOwnFilesSortedByName)
+{
+    Write("z.txt", "hit\n");
+    Write("a.txt", "hit\n");
+    Write("sub2/a.txt", "hit\n");
+    Write("sub1/b.txt", "hit\n");
+    Write("sub1/a.xml", "hit\n");
+    Write("sub1/deeper/x.txt", "hit\n");
+    Write("Sub0/a.txt", "hit\n");
+    Write("empty/.keep", "");
+    QStringList off;
+    for (const Row& row : Find(Options("hit")))
+        off << row.path;
+    EXPECT_EQ(off, (QStringList{"a.txt", "z.txt"}));
+    QStringList on;
+    for (const Row& row : Find(Options("hit", "*.txt;*.xml", true)))
+        on << row.path;
+    EXPECT_EQ(on, (QStringList{"a.txt", "z.txt", "Sub0/a.txt", "sub1/b.txt", "sub1/a.xml",
+                               "sub1/deeper/x.txt", "sub2/a.txt"}));
+}
+
+TEST_F(FindInFilesEngineTest, LinksToFilesAreFilesAndLinksToFoldersAreNotFollowed)
+{
+    Write("sub/a.txt", "hit\n");
+    Write("b.txt", "hit\n");
+    ASSERT_EQ(::symlink((Root() + "/b.txt").toLocal8Bit().constData(),
+                        (Root() + "/c.txt").toLocal8Bit().constData()),
+              0);
+    ASSERT_EQ(::symlink(Root().toLocal8Bit().constData(),
+                        (Root() + "/sub/loop").toLocal8Bit().constData()),
+              0);
+    ASSERT_EQ(::symlink((Root() + "/missing").toLocal8Bit().constData(),
+                        (Root() + "/d.txt").toLocal8Bit().constData()),
+              0);
+    QStringList paths;
+    for (const Row& row : Find(Options("hit", {}, true)))
+        paths << row.path;
+    EXPECT_EQ(paths, (QStringList{"b.txt", "c.txt", "sub/a.txt"}));
+}
+
+TEST_F(FindInFilesEngineTest, AMissingRootFailsAndEmptyInputFindsNothing)
+{
+    bool ok = true;
+    FindInFilesOptions missing = Options("hit");
+    missing.root = Root() + "/missing";
+    EXPECT_TRUE(Find(missing, 2, &ok).empty());
+    EXPECT_FALSE(ok);
+
+    Write("file.txt", "hit\n");
+    FindInFilesOptions file = Options("hit");
+    file.root = Root() + "/file.txt";
+    EXPECT_TRUE(Find(file, 2, &ok).empty());
+    EXPECT_FALSE(ok);
+
+    EXPECT_TRUE(Find(Options("")).empty());
+    FindInFilesOptions noRoot = Options("hit");
+    noRoot.root = "";
+    EXPECT_TRUE(Find(noRoot, 2, &ok).empty());
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(FindInFilesEngineTest, LinesEndAtLineFeedsAndZeroBytes)
+{
+    Write("last.txt", "one\ntwo hit");
+    Write("zero.txt", "a hit\0hit\nhit\0\nx\0hit\nhit"s);
+    Write("crlf.txt", "a hit\r\nb\r\nhit\r\n\r\nlast hit\r");
+    const std::string longLine = std::string(1000, 'x') + "hit" + std::string(300, 'y');
+    Write("long.txt", "short\n" + longLine + "\n");
+    EXPECT_EQ(Find(Options("hit")),
+              (std::vector<Row>{{"crlf.txt", 1, 3, "a hit"},
+                                {"crlf.txt", 3, 1, "hit"},
+                                {"crlf.txt", 5, 6, "last hit\r"},
+                                {"last.txt", 2, 5, "two hit"},
+                                {"long.txt", 2, 1001, longLine},
+                                {"zero.txt", 1, 3, "a hit\0hit"s},
+                                {"zero.txt", 2, 1, "hit\0"s},
+                                {"zero.txt", 4, 1, "hit"}}));
+}
+
+TEST_F(FindInFilesEngineTest, BigFilesAndLongLinesKeepTheirLineNumbers)
+{
+    // Larger than the piece the engine reads at once, with hits on both
+    // sides of every boundary, and a line longer than that piece.
+    std::string bytes;
+    std::vector<Row> expected;
+    int line = 0;
+    while (bytes.size() < 3'500'000) {
+        ++line;
+        std::string text = std::to_string(line) + " filler text";
+        if (line % 9973 == 0) {
+            text += " hit";
+            expected.push_back(Row{"big.txt", line, int(text.size()) - 2, text});
+        }
+        bytes += text + "\n";
+    }
+    ++line;
+    const std::string huge = std::string(2'500'000, 'z') + "hit";
+    bytes += huge + "\n";
+    expected.push_back(Row{"big.txt", line, 2'500'001, huge});
+    bytes += "hit";
+    expected.push_back(Row{"big.txt", line + 1, 1, "hit"});
+    Write("big.txt", bytes);
+    for (const int threads : {1, 3}) {
+        const std::vector<Row> rows = Find(Options("HIT"), threads);
+        EXPECT_EQ(rows.size(), expected.size());
+        EXPECT_TRUE(rows == expected);
+    }
+}
+
+TEST_F(FindInFilesEngineTest, ManyFilesArriveInListingOrderWithAnyNumberOfThreads)
+{
+    std::vector<Row> expected;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QString("f%1.txt").arg(i, 3, 10, QChar('0'));
+        std::string bytes;
+        if (i % 3 != 1) {
+            bytes = std::string(size_t(i) * 37 % 5000, 'x') + "\nhit " + std::to_string(i) + "\n";
+            expected.push_back(Row{name, 2, 1, "hit " + std::to_string(i)});
+        }
+        Write(name, bytes);
+    }
+    for (const int threads : {0, 1, 2, 7})
+        EXPECT_EQ(Find(Options("hit"), threads), expected) << threads;
+}
+
+TEST_F(FindInFilesEngineTest, AStopFlagEndsTheSearch)
+{
+    for (int i = 0; i < 200; ++i)
+        Write(QString("f%1.txt").arg(i, 3, 10, QChar('0')), "hit\n");
+    FindInFilesOptions options = Options("hit");
+    options.root = Root();
+    std::atomic<bool> stop = false;
+    int files = 0;
+    FindInFilesEngine engine;
+    EXPECT_TRUE(engine.Run(
+        options,
+        [&](FileHits&&) {
+            ++files;
+            stop = true;
+        },
+        &stop, 2));
+    EXPECT_EQ(files, 1);
+
+    files = 0;
+    engine.Run(options, [&](FileHits&&) { ++files; }, &stop, 2);
+    EXPECT_EQ(files, 0);
+}
+
+TEST_F(FindInFilesEngineTest, SearchFlagsFollowTheOptions)
+{
+    FindInFilesEngine engine;
+    FindInFilesOptions options = Options("x", {}, false, true, true);
+    options.root = Root();
+    engine.Run(options, [](FileHits&&) {});
+    EXPECT_EQ(engine.SearchFlags, FindInFilesEngine::MatchCase | FindInFilesEngine::WholeWord);
+    options.matchCase = false;
+    engine.Run(options, [](FileHits&&) {});
+    EXPECT_EQ(engine.SearchFlags, FindInFilesEngine::WholeWord);
+}
+
+TEST(FindInFilesSearchBytesTest, SearchesBytesAsAFile)
+{
+    FindInFilesEngine engine;
+    engine.SearchFlags = 0;
+    const std::vector<FindHit> hits = engine.SearchBytes("x Hit\nhit\r\n", "HIT");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].line, 1);
+    EXPECT_EQ(hits[0].column, 3);
+    EXPECT_EQ(hits[0].lineText, "x Hit");
+    EXPECT_EQ(hits[1].line, 2);
+    EXPECT_EQ(hits[1].column, 1);
+    EXPECT_EQ(hits[1].lineText, "hit");
+    engine.SearchFlags = FindInFilesEngine::MatchCase;
+    EXPECT_EQ(engine.SearchBytes("x Hit\nhit\r\n", "hit").size(), 1u);
+    EXPECT_TRUE(engine.SearchBytes("abc", "").empty());
+    EXPECT_TRUE(engine.SearchBytes("a\nb", "a\nb").empty());
+    EXPECT_TRUE(engine.SearchBytes("a\0b"s, "a\0b"s).empty());
+}
+
+// ---------------------------------------------------------------------------
+// The command line
+
+struct CommandResult
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadBack(std::FILE* file)
+{
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char block[4096];
+    while (const std::size_t got = std::fread(block, 1, sizeof block, file))
+        text.append(block, got);
+    std::fclose(file);
+    return text;
+}
+
+CommandResult RunCommand(const QStringList& arguments)
+{
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunFindInFilesCommand(arguments, out, err);
+    return CommandResult{status, ReadBack(out), ReadBack(err)};
+}
+
+class FindInFilesCommandTest : public FindInFilesEngineTest
+{
+};
+
+TEST_F(FindInFilesCommandTest, PrintsOneLinePerHitAndTheCount)
+{
+    Write("a.xml", "<id>\n  (id) id_x\r\n");
+    Write("b.txt", "ID\n");
+    Write("sub/c.xml", "id\n");
+    const std::string root = Root().toStdString();
+    const CommandResult result =
+        RunCommand({"--find-in-files", "id", "--root", Root(), "--types", "*.xml", "--subfolders"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, root + "/a.xml:1:2: <id>\n" + root + "/a.xml:2:4:   (id) id_x\n" + root
+                  + "/a.xml:2:8:   (id) id_x\n" + root + "/sub/c.xml:1:1: id\n4 item(s) found.\n");
+    EXPECT_EQ(result.err, "");
+
+    const CommandResult whole = RunCommand({"--find-in-files", "ID", "--whole-word", "--match-case",
+                                            "--root", Root() + "/"});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.out, root + "/b.txt:1:1: ID\n1 item(s) found.\n");
+}
+
+TEST_F(FindInFilesCommandTest, NothingFoundIsStatusOne)
+{
+    Write("a.txt", "text\n");
+    const CommandResult result = RunCommand({"--find-in-files", "absent", "--root", Root()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "0 item(s) found.\n");
+}
+
+TEST_F(FindInFilesCommandTest, BadArgumentsAndUnlistableRootsAreStatusTwo)
+{
+    for (const QStringList& arguments :
+         {QStringList{"--find-in-files"}, QStringList{"--find-in-files", "x"},
+          QStringList{"--find-in-files", "x", "--root"},
+          QStringList{"--find-in-files", "x", "--root", Root(), "--bogus"},
+          QStringList{"--find-in-files", "x", "--root", Root(), "--types"},
+          QStringList{"--find-in-files", "x", "--root", ""}}) {
+        const CommandResult result = RunCommand(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find("--find-in-files"), std::string::npos);
+    }
+    const CommandResult missing =
+        RunCommand({"--find-in-files", "x", "--root", Root() + "/missing"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("missing"), std::string::npos);
+}
+
+TEST(FindInFilesCommandLineTest, RecognisesTheCommandAndDescribesIt)
+{
+    EXPECT_TRUE(IsFindInFilesCommand({"--find-in-files", "x"}));
+    EXPECT_FALSE(IsFindInFilesCommand({"file.xml"}));
+    EXPECT_FALSE(IsFindInFilesCommand({}));
+    EXPECT_FALSE(IsFindInFilesCommand({"file.xml", "--find-in-files"}));
+    const std::string usage = CommandLineUsage();
+    for (const char* word : {"orvane [FILE]", "--find-in-files", "--root", "--types", "--subfolders",
+                             "--match-case", "--whole-word", "--help", "Find what", "Root path",
+                             "File types", "Search subfolders", "Match case",
+                             "Match whole word only"})
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+}
+
+}  // namespace

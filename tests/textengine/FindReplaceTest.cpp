@@ -1,0 +1,574 @@
+// Searching a view's text, the Find dialog with Find Next and Find
+// Previous, and the Replace dialog, on real views over real buffers with the
+// dialogs driven from scripts.
+
+#include "framework/SettingsStore.h"
+#include "resources/commands.h"
+#include "textengine/FindDialog.h"
+#include "textengine/ReplaceDialog.h"
+#include "textengine/TextBuffer.h"
+#include "textengine/TextEditView.h"
+#include "ScriptedPrompter.h"
+#include "ShownView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const QString kFindSection = QStringLiteral("TextEditor\\Find");
+const QString kReplaceSection = QStringLiteral("TextEditor\\Replace");
+const QString kNotFoundCat = QStringLiteral("Cannot find string\"cat\"");
+
+struct FindFixture : ShownView<CTextEditView>
+{
+    explicit FindFixture(const Lines& lines) : ShownView(lines) { SetTheSettingsStore(&store); }
+    ~FindFixture() { SetTheSettingsStore(nullptr); }
+
+    void Run(int id) { EXPECT_TRUE(view.OnCmdMsg(id)) << id; }
+
+    bool Enabled(int id)
+    {
+        CCmdUI state(id);
+        view.OnUpdateCmdMsg(state);
+        return state.IsEnabled();
+    }
+
+    void Select(TextPoint anchor, TextPoint cursor)
+    {
+        view.SetAnchor(anchor);
+        view.SetCursorPos(cursor);
+        view.SetSelection(anchor, cursor);
+    }
+
+    void Place(TextPoint point) { Select(point, point); }
+
+    Lines Text() const
+    {
+        Lines lines;
+        for (int i = 0; i < buffer.LineCount(); ++i)
+            lines.emplace_back(buffer.Line(i));
+        return lines;
+    }
+
+    QString UndoLabel() const
+    {
+        QString label;
+        buffer.UndoLabel(label);
+        return label;
+    }
+
+    SettingsStore store;
+    ScriptedPrompter prompter;
+};
+
+// A dialog's control by its text; a stand-in nobody sees when it is missing.
+template <typename Control>
+Control* Find(QDialog& dialog, const QString& text)
+{
+    for (Control* control : dialog.findChildren<Control*>()) {
+        if (control->text() == text)
+            return control;
+    }
+    ADD_FAILURE() << "no control " << text.toStdString();
+    return new Control(&dialog);
+}
+
+QComboBox* Combo(QDialog& dialog, const char* name)
+{
+    auto* combo = dialog.findChild<QComboBox*>(QString::fromLatin1(name));
+    if (!combo) {
+        ADD_FAILURE() << "no combo " << name;
+        combo = new QComboBox(&dialog);
+        combo->setEditable(true);
+    }
+    return combo;
+}
+
+void Click(QDialog& dialog, const char* text)
+{
+    Find<QPushButton>(dialog, QString::fromLatin1(text))->click();
+}
+
+void ExpectSelection(const CTextView& view, TextPoint start, TextPoint end)
+{
+    TextPoint s, e;
+    view.GetSelection(s, e);
+    EXPECT_EQ(std::pair(s.x, s.y), std::pair(start.x, start.y));
+    EXPECT_EQ(std::pair(e.x, e.y), std::pair(end.x, end.y));
+    EXPECT_EQ(std::pair(view.CursorPos().x, view.CursorPos().y), std::pair(end.x, end.y));
+}
+
+void ExpectPoint(TextPoint actual, TextPoint expected)
+{
+    EXPECT_EQ(std::pair(actual.x, actual.y), std::pair(expected.x, expected.y));
+}
+
+// Fills the Find dialog and presses Find Next.
+std::function<int(QDialog&)> FindScript(const char* what, bool up = false)
+{
+    return [what, up](QDialog& d) {
+        Combo(d, "FindWhat")->setEditText(QString::fromLatin1(what));
+        Find<QRadioButton>(d, up ? QStringLiteral("&Up") : QStringLiteral("&Down"))
+            ->setChecked(true);
+        Click(d, "&Find Next");
+        return d.result();
+    };
+}
+
+} // namespace
+
+// Search ---------------------------------------------------------------------
+
+TEST(FindSearch, Cases)
+{
+    constexpr unsigned WW = CTextView::kFindWholeWord;
+    constexpr unsigned MC = CTextView::kFindMatchCase;
+    constexpr unsigned UP = CTextView::kFindUp;
+    struct Case
+    {
+        const char* name;
+        Lines lines;
+        std::string what;
+        TextPoint start;
+        unsigned flags;
+        bool wrap;
+        std::optional<TextPoint> expected;
+        std::optional<std::pair<TextPoint, TextPoint>> block = {};
+    };
+    const Case cases[] = {
+        {"whole word passes the glued one", {"xab ab"}, "ab", {0, 0}, WW, false, {{4, 0}}},
+        {"whole word from inside a word", {"xab ab"}, "ab", {1, 0}, WW, false, {{4, 0}}},
+        {"without whole word inside a word", {"xab ab"}, "ab", {0, 0}, 0, false, {{1, 0}}},
+        {"letter case ignored", {"say Hello"}, "hELLO", {0, 0}, 0, false, {{4, 0}}},
+        {"letter case exact misses", {"say Hello"}, "HELLO", {0, 0}, MC, false, {}},
+        {"letter case exact hits", {"hello Hello"}, "Hello", {0, 0}, MC, false, {{6, 0}}},
+        {"only ASCII letters fold", {"caf\xC3\xA9"}, "CAF\xC3\x89", {0, 0}, 0, false, {}},
+        {"down from the start column", {"ab ab", "ab"}, "ab", {1, 0}, 0, false, {{3, 0}}},
+        {"down onto a later line", {"ab ab", "x ab"}, "ab", {4, 0}, 0, false, {{2, 1}}},
+        {"down without wrap", {"ab", "x"}, "ab", {1, 0}, 0, false, {}},
+        {"down wraps to the top", {"ab", "x"}, "ab", {1, 0}, 0, true, {{0, 0}}},
+        {"up takes the last before the column", {"ab ab ab"}, "ab", {6, 0}, UP, false,
+         {{3, 0}}},
+        {"up counts a match running past the column", {"ab ab"}, "ab", {4, 0}, UP, false,
+         {{3, 0}}},
+        {"up takes a line's last match", {"ab ab x", "x ab"}, "ab", {2, 1}, UP, false,
+         {{3, 0}}},
+        {"up without wrap", {"x", "ab ab"}, "ab", {0, 0}, UP, false, {}},
+        {"up wraps from the bottom", {"x", "ab ab"}, "ab", {0, 0}, UP, true, {{3, 1}}},
+        {"a zero byte ends the line", {std::string("ab\0cd", 5)}, "cd", {0, 0}, 0, true, {}},
+        {"nothing in an empty text", {""}, "a", {0, 0}, 0, true, {}},
+        {"block end stops a match starting at it", {"ab ab ab"}, "ab", {4, 0}, 0, false, {},
+         {{{0, 0}, {6, 0}}}},
+        {"block wraps to its beginning", {"ab ab ab"}, "ab", {4, 0}, 0, true, {{3, 0}},
+         {{{3, 0}, {6, 0}}}},
+        {"block counts a match running past its end", {"ab ab ab"}, "ab", {4, 0}, 0, false,
+         {{6, 0}}, {{{0, 0}, {7, 0}}}},
+        {"block starts at its beginning", {"ab ab ab"}, "ab", {0, 0}, 0, false, {{3, 0}},
+         {{{2, 0}, {8, 0}}}},
+        {"empty block", {"ab"}, "ab", {0, 0}, 0, true, {}, {{{0, 0}, {0, 0}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownView<CTextView> f(c.lines);
+        TextPoint found{-1, -1};
+        const bool hit =
+            c.block ? f.view.FindInBlock(c.what, c.start, c.block->first, c.block->second,
+                                         c.flags, c.wrap, found)
+                    : f.view.FindInText(c.what, c.start, c.flags, c.wrap, found);
+        ASSERT_EQ(hit, c.expected.has_value());
+        if (hit)
+            ExpectPoint(found, *c.expected);
+    }
+}
+
+// Find, Find Next, Find Previous -------------------------------------------------
+
+TEST(FindCommand, FindsWrapsRemembersAndStores)
+{
+    FindFixture f({"one two", "two three"});
+    EXPECT_TRUE(f.Enabled(ID_EDIT_FIND));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_FIND_NEXT));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_FIND_PREVIOUS));
+    f.Place({3, 1});
+
+    int result = -1;
+    f.prompter.ExpectDialog([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Find"));
+        ExpectPoint(dynamic_cast<CFindDlg&>(d).currentPos, {3, 1});
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("TWO"));
+        Find<QCheckBox>(d, QStringLiteral("Match &whole word only"))->setChecked(true);
+        Click(d, "&Find Next");
+        result = d.result();
+        return result;
+    });
+    f.Run(ID_EDIT_FIND);
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    // Nothing after the cursor: the search went round to the top.
+    ExpectSelection(f.view, {4, 0}, {7, 0});
+    ExpectPoint(f.view.Anchor(), {7, 0});
+
+    EXPECT_TRUE(f.view.SearchDone());
+    EXPECT_EQ(f.view.LastSearchText(), "TWO");
+    EXPECT_EQ(f.view.LastSearchFlags(), CTextView::kFindWholeWord);
+    EXPECT_EQ(f.store.GetProfileString(kFindSection, QStringLiteral("FindWhat")),
+              QStringLiteral("TWO"));
+    EXPECT_EQ(f.store.GetProfileInt(kFindSection, QStringLiteral("MatchCase"), -1), 0);
+    EXPECT_EQ(f.store.GetProfileInt(kFindSection, QStringLiteral("WholeWord"), -1), 1);
+    EXPECT_EQ(f.store.EnumValues(kFindSection).size(), 3u);  // no direction
+    EXPECT_EQ(f.store.GetProfileString(QStringLiteral("Find\\Search String"),
+                                       QStringLiteral("Search String #1")),
+              QStringLiteral("TWO"));
+
+    ASSERT_TRUE(f.Enabled(ID_EDIT_FIND_NEXT));
+    f.Run(ID_EDIT_FIND_NEXT);
+    ExpectSelection(f.view, {0, 1}, {3, 1});
+    f.Run(ID_EDIT_FIND_NEXT);
+    ExpectSelection(f.view, {4, 0}, {7, 0});
+
+    // A reload forgets the search.
+    f.buffer.NotifyViews(nullptr, nullptr, HintReload, -1);
+    EXPECT_FALSE(f.view.SearchDone());
+    EXPECT_FALSE(f.Enabled(ID_EDIT_FIND_NEXT));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_FIND_PREVIOUS));
+}
+
+TEST(FindCommand, FailureShowsTheMessageAndKeepsTheDialogOpen)
+{
+    FindFixture f({"abc"});
+    f.Place({1, 0});
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.prompter.ExpectDialog([](QDialog& d) {
+        auto& dialog = dynamic_cast<CFindDlg&>(d);
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("xyz"));
+        Click(d, "&Find Next");
+        EXPECT_EQ(d.result(), 0);
+        ExpectPoint(dialog.currentPos, {0, 0});
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("bc"));
+        Click(d, "&Find Next");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+    ASSERT_EQ(f.prompter.Messages().size(), 1u);
+    EXPECT_EQ(f.prompter.Messages()[0].text, QStringLiteral("Cannot find string\"xyz\""));
+    EXPECT_EQ(f.prompter.Messages()[0].buttons, Prompter::OK);
+    EXPECT_EQ(f.prompter.Messages()[0].icon, Prompter::IconExclamation);
+    ExpectSelection(f.view, {1, 0}, {3, 0});
+
+    // Find Next reports a failure the same way.
+    f.prompter.ExpectDialog([](QDialog& d) {
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("nowhere"));
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.Run(ID_EDIT_FIND_NEXT);
+    ASSERT_EQ(f.prompter.Messages().size(), 2u);
+    EXPECT_EQ(f.prompter.Messages()[1].text, QStringLiteral("Cannot find string\"nowhere\""));
+    ExpectSelection(f.view, {1, 0}, {3, 0});
+}
+
+TEST(FindCommand, PreparesFromTheSettingsThenFromTheLastSearch)
+{
+    FindFixture f({"one two", "two three"});
+    f.store.WriteProfileString(kFindSection, QStringLiteral("FindWhat"), QStringLiteral("stored"));
+    f.store.WriteProfileInt(kFindSection, QStringLiteral("MatchCase"), 1);
+    f.store.WriteProfileInt(kFindSection, QStringLiteral("WholeWord"), 1);
+
+    f.prompter.ExpectDialog([](QDialog& d) {
+        EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("stored"));
+        EXPECT_TRUE(Find<QCheckBox>(d, QStringLiteral("Match &case"))->isChecked());
+        EXPECT_TRUE(Find<QCheckBox>(d, QStringLiteral("Match &whole word only"))->isChecked());
+        EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("&Down"))->isChecked());
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("typed"));
+        Find<QCheckBox>(d, QStringLiteral("Match &case"))->setChecked(false);
+        Find<QRadioButton>(d, QStringLiteral("&Up"))->setChecked(true);
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+    // Cancel keeps what was set, too.
+    EXPECT_EQ(f.view.LastSearchText(), "typed");
+    EXPECT_EQ(f.view.LastSearchFlags(), CTextView::kFindWholeWord | CTextView::kFindUp);
+    EXPECT_EQ(f.store.GetProfileString(kFindSection, QStringLiteral("FindWhat")),
+              QStringLiteral("typed"));
+    EXPECT_EQ(f.store.GetProfileInt(kFindSection, QStringLiteral("MatchCase"), -1), 0);
+    EXPECT_EQ(f.store.GetProfileInt(kFindSection, QStringLiteral("WholeWord"), -1), 1);
+
+    // The view's own last search wins over the settings from now on.
+    f.store.WriteProfileString(kFindSection, QStringLiteral("FindWhat"), QStringLiteral("other"));
+    f.prompter.ExpectDialog([](QDialog& d) {
+        EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("typed"));
+        EXPECT_FALSE(Find<QCheckBox>(d, QStringLiteral("Match &case"))->isChecked());
+        EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("&Up"))->isChecked());
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+
+    // A selection within a line is the text to find; one over lines is not.
+    f.Select({4, 0}, {7, 0});
+    f.prompter.ExpectDialog([](QDialog& d) {
+        EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("two"));
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+    f.Select({4, 0}, {3, 1});
+    f.prompter.ExpectDialog([](QDialog& d) {
+        EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("two"));
+        ExpectPoint(dynamic_cast<CFindDlg&>(d).currentPos, {3, 1});
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+}
+
+TEST(FindCommand, FindPreviousWalksBackwardsAndFindNextRepeatsTheDirection)
+{
+    FindFixture f({"ab x ab", "ab ab"});
+    f.Place({3, 1});
+    f.prompter.ExpectDialog(FindScript("ab"));
+    f.Run(ID_EDIT_FIND);
+    ExpectSelection(f.view, {3, 1}, {5, 1});
+
+    const TextPoint backwards[] = {{0, 1}, {5, 0}, {0, 0}, {3, 1}};
+    for (TextPoint start : backwards) {
+        f.Run(ID_EDIT_FIND_PREVIOUS);
+        ExpectSelection(f.view, start, {start.x + 2, start.y});
+    }
+    f.Run(ID_EDIT_FIND_NEXT);  // on from the end of the last match, round to the top
+    ExpectSelection(f.view, {0, 0}, {2, 0});
+
+    // After a search upwards Find Next keeps going up and Find Previous down.
+    f.Place({2, 1});
+    f.prompter.ExpectDialog(FindScript("ab", true));
+    f.Run(ID_EDIT_FIND);
+    ExpectSelection(f.view, {0, 1}, {2, 1});
+    f.Run(ID_EDIT_FIND_NEXT);
+    ExpectSelection(f.view, {5, 0}, {7, 0});
+    f.Run(ID_EDIT_FIND_PREVIOUS);
+    ExpectSelection(f.view, {0, 1}, {2, 1});
+}
+
+TEST(FindCommand, ActionButtonsNeedTextToFind)
+{
+    FindFixture f({"abc"});
+    f.prompter.ExpectDialog([](QDialog& d) {
+        QPushButton* findNext = Find<QPushButton>(d, QStringLiteral("&Find Next"));
+        EXPECT_FALSE(findNext->isEnabled());
+        QTest::keyClicks(Combo(d, "FindWhat")->lineEdit(), QStringLiteral("a"));
+        EXPECT_TRUE(findNext->isEnabled());
+        Combo(d, "FindWhat")->lineEdit()->clear();
+        EXPECT_FALSE(findNext->isEnabled());
+        findNext->click();  // nothing happens
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_FIND);
+
+    f.prompter.ExpectDialog([](QDialog& d) {
+        const QStringList actions = {QStringLiteral("&Find Next"), QStringLiteral("&Replace"),
+                                     QStringLiteral("Replace &All")};
+        auto expectEnabled = [&](bool on) {
+            for (const QString& text : actions)
+                EXPECT_EQ(Find<QPushButton>(d, text)->isEnabled(), on) << text.toStdString();
+        };
+        expectEnabled(false);
+        QTest::keyClicks(Combo(d, "ReplaceWith")->lineEdit(), QStringLiteral("x"));
+        expectEnabled(false);
+        QTest::keyClicks(Combo(d, "FindWhat")->lineEdit(), QStringLiteral("a"));
+        expectEnabled(true);
+        Combo(d, "FindWhat")->lineEdit()->clear();
+        expectEnabled(false);
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines({"abc"}));
+}
+
+// Replace ---------------------------------------------------------------------------
+
+TEST(FindReplace, ReplaceAllOverTheFileEndsWithOneMessage)
+{
+    FindFixture f({"cat cat", "a cat", "Cat"});
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.prompter.ExpectDialog([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Replace"));
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("dog"));
+        Find<QCheckBox>(d, QStringLiteral("Match &case"))->setChecked(true);
+        Click(d, "Replace &All");
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines({"dog dog", "a dog", "Cat"}));
+    ASSERT_EQ(f.prompter.Messages().size(), 1u);
+    EXPECT_EQ(f.prompter.Messages()[0].text, kNotFoundCat);
+
+    EXPECT_EQ(f.store.GetProfileString(kReplaceSection, QStringLiteral("FindWhat")),
+              QStringLiteral("cat"));
+    EXPECT_EQ(f.store.GetProfileString(kReplaceSection, QStringLiteral("ReplaceWith")),
+              QStringLiteral("dog"));
+    EXPECT_EQ(f.store.GetProfileInt(kReplaceSection, QStringLiteral("MatchCase"), -1), 1);
+    EXPECT_EQ(f.store.GetProfileInt(kReplaceSection, QStringLiteral("WholeWord"), -1), 0);
+    EXPECT_EQ(f.store.GetProfileString(QStringLiteral("Find\\Replace String"),
+                                       QStringLiteral("Replace String #1")),
+              QStringLiteral("dog"));
+}
+
+TEST(FindReplace, SearchDoesNotWrapButStartsOverAfterAFailure)
+{
+    FindFixture f({"cat x cat"});
+    f.Place({4, 0});
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.prompter.ExpectDialog([&f](QDialog& d) {
+        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("dog"));
+        Click(d, "&Find Next");
+        ExpectSelection(f.view, {6, 0}, {9, 0});
+        Click(d, "&Find Next");
+        EXPECT_EQ(f.prompter.Messages().size(), 1u);
+        EXPECT_FALSE(dialog.found);
+        ExpectPoint(dialog.currentPos, {0, 0});
+        Click(d, "&Find Next");
+        ExpectSelection(f.view, {0, 0}, {3, 0});
+        Click(d, "&Replace");  // replaces and shows the next match
+        ExpectSelection(f.view, {6, 0}, {9, 0});
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines({"dog x cat"}));
+}
+
+TEST(FindReplace, SelectionScopeFollowsTheReplacements)
+{
+    // Each replacement lengthens the line, so without moving the end of the
+    // scope the fourth match would fall outside it.
+    FindFixture f({"ab ab ab ab ab", "ab"});
+    f.Select({0, 0}, {12, 0});
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.prompter.ExpectDialog([](QDialog& d) {
+        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        QRadioButton* selection = Find<QRadioButton>(d, QStringLiteral("&Selection"));
+        EXPECT_TRUE(selection->isEnabled());
+        EXPECT_TRUE(selection->isChecked());
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("ab"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("xyz"));
+        Click(d, "Replace &All");
+        ExpectPoint(dialog.blockBegin, {0, 0});
+        ExpectPoint(dialog.blockEnd, {16, 0});
+        ExpectPoint(dialog.currentPos, {0, 0});
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines({"xyz xyz xyz xyz ab", "ab"}));
+    EXPECT_EQ(f.prompter.Messages().size(), 1u);
+    EXPECT_FALSE(f.view.IsSelectionPushed());
+    ExpectSelection(f.view, {0, 0}, {16, 0});
+}
+
+TEST(FindReplace, EachReplacementIsTwoUndoSteps)
+{
+    FindFixture f({"say cat now"});
+    f.prompter.ExpectMessage(Prompter::IdOK);  // the search after the replacement
+    f.prompter.ExpectDialog([](QDialog& d) {
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("horse"));
+        Click(d, "&Find Next");
+        Click(d, "&Replace");
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines({"say horse now"}));
+    ExpectSelection(f.view, {4, 0}, {9, 0});
+    EXPECT_EQ(f.UndoLabel(), QStringLiteral("Replace"));
+
+    f.Run(ID_EDIT_UNDO);
+    EXPECT_EQ(f.Text(), Lines({"say  now"}));
+    f.Run(ID_EDIT_UNDO);
+    EXPECT_EQ(f.Text(), Lines({"say cat now"}));
+    EXPECT_FALSE(f.buffer.CanUndo());
+}
+
+TEST(FindReplace, PreparesFromTheSettingsAndOffersTheSelectionOnlyWithOne)
+{
+    FindFixture f({"one two", "three"});
+    f.store.WriteProfileString(kReplaceSection, QStringLiteral("FindWhat"), QStringLiteral("two"));
+    f.store.WriteProfileString(kReplaceSection, QStringLiteral("ReplaceWith"), QStringLiteral("2"));
+    f.store.WriteProfileInt(kReplaceSection, QStringLiteral("MatchCase"), 1);
+    f.store.WriteProfileInt(kReplaceSection, QStringLiteral("WholeWord"), 1);
+    f.Place({1, 1});
+
+    f.prompter.ExpectDialog([](QDialog& d) {
+        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("two"));
+        EXPECT_EQ(Combo(d, "ReplaceWith")->currentText(), QStringLiteral("2"));
+        EXPECT_TRUE(Find<QCheckBox>(d, QStringLiteral("Match &case"))->isChecked());
+        EXPECT_TRUE(Find<QCheckBox>(d, QStringLiteral("Match &whole word only"))->isChecked());
+        EXPECT_FALSE(Find<QRadioButton>(d, QStringLiteral("&Selection"))->isEnabled());
+        EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("Wh&ole file"))->isChecked());
+        ExpectPoint(dialog.currentPos, {1, 1});
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("three"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("3"));
+        Find<QCheckBox>(d, QStringLiteral("Match &case"))->setChecked(false);
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.store.GetProfileString(kReplaceSection, QStringLiteral("FindWhat")),
+              QStringLiteral("three"));
+    EXPECT_EQ(f.store.GetProfileString(kReplaceSection, QStringLiteral("ReplaceWith")),
+              QStringLiteral("3"));
+    EXPECT_EQ(f.store.GetProfileInt(kReplaceSection, QStringLiteral("MatchCase"), -1), 0);
+    EXPECT_EQ(f.store.GetProfileInt(kReplaceSection, QStringLiteral("WholeWord"), -1), 1);
+
+    f.Select({7, 0}, {4, 0});
+    f.prompter.ExpectDialog([](QDialog& d) {
+        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("&Selection"))->isChecked());
+        ExpectPoint(dialog.blockBegin, {4, 0});
+        ExpectPoint(dialog.blockEnd, {7, 0});
+        ExpectPoint(dialog.currentPos, {4, 0});
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    ExpectSelection(f.view, {4, 0}, {7, 0});
+}
+
+TEST(FindReplace, ReadOnlyBufferIsSearchedButNeverChanged)
+{
+    FindFixture f({"cat"});
+    f.buffer.SetReadOnly(true);
+    EXPECT_TRUE(f.Enabled(ID_EDIT_FIND));
+    EXPECT_FALSE(f.Enabled(ID_EDIT_REPLACE));
+    f.Run(ID_EDIT_REPLACE);  // no dialog
+
+    f.prompter.ExpectDialog(FindScript("cat"));
+    f.Run(ID_EDIT_FIND);
+    ExpectSelection(f.view, {0, 0}, {3, 0});
+    EXPECT_FALSE(f.view.ReplaceSelection("dog"));
+    EXPECT_EQ(f.Text(), Lines({"cat"}));
+    EXPECT_FALSE(f.buffer.CanUndo());
+}
