@@ -47,10 +47,28 @@ Prompter::FileAnswer MakeAnswer(const QFileDialog& dialog, bool accepted)
     return answer;
 }
 
+// A question asked during a long operation shows the normal pointer while
+// the user answers it.
+struct NormalCursor
+{
+    NormalCursor() : active(QApplication::overrideCursor() != nullptr)
+    {
+        if (active)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor()
+    {
+        if (active)
+            QApplication::restoreOverrideCursor();
+    }
+    bool active;
+};
+
 } // namespace
 
 int QtPrompter::MessageBox(const QString& text, Buttons buttons, Icon icon)
 {
+    const NormalCursor normal;
     QMessageBox box(DialogParent(nullptr));
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
@@ -79,6 +97,7 @@ int QtPrompter::MessageBox(const QString& text, Buttons buttons, Icon icon)
 
 Prompter::FileAnswer QtPrompter::AskOpenFileNames(const FileRequest& request)
 {
+    const NormalCursor normal;
     QFileDialog dialog(DialogParent(request.parent));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -98,6 +117,7 @@ Prompter::FileAnswer QtPrompter::AskOpenFileNames(const FileRequest& request)
 
 Prompter::FileAnswer QtPrompter::AskSaveFileName(const FileRequest& request)
 {
+    const NormalCursor normal;
     QFileDialog dialog(DialogParent(request.parent));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -107,10 +127,12 @@ Prompter::FileAnswer QtPrompter::AskSaveFileName(const FileRequest& request)
 
 QString QtPrompter::AskFolder(QWidget* parent, const QString& title, const QString& start)
 {
+    const NormalCursor normal;
     return QFileDialog::getExistingDirectory(DialogParent(parent), title, start);
 }
 
 int QtPrompter::RunDialog(QDialog& dialog)
 {
+    const NormalCursor normal;
     return dialog.exec();
 }

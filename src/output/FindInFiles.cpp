@@ -215,7 +215,7 @@ public:
 
     char* Data() { return m_data; }
     std::size_t Capacity() const { return m_capacity; }
-    // Keeps the first keep bytes.
+    // Grows to at least capacity bytes, keeping what it holds.
     bool Reserve(std::size_t capacity)
     {
         if (capacity <= m_capacity)
@@ -226,6 +226,15 @@ public:
         m_data = grown;
         m_capacity = capacity;
         return true;
+    }
+    // Gives back a buffer grown far beyond the usual for one long line.
+    void Shrink(std::size_t limit)
+    {
+        if (m_capacity <= limit)
+            return;
+        std::free(m_data);
+        m_data = nullptr;
+        m_capacity = 0;
     }
 
 private:
@@ -302,6 +311,7 @@ bool SearchPath(const char* path, const LineSearcher& searcher, Buffer& buffer,
         }
     }
     ::close(fd);
+    buffer.Shrink(16 * kChunk);
     if (!ok)
         hits.resize(oldCount);
     return ok;
@@ -428,7 +438,7 @@ private:
             if (pattern.empty())
                 continue;
             for (const std::string& file : m_files) {
-                if (MatchesWildcard(file, pattern))
+                if (MatchesWildcardUtf8(file, pattern))
                     m_batch.push_back(prefix + file);
             }
         }

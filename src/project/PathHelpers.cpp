@@ -101,7 +101,7 @@ bool MatchesPlain(std::string_view name, std::string_view pattern)
 
 }  // namespace
 
-bool MatchesWildcard(std::string_view name, std::string_view pattern)
+bool MatchesWildcardUtf8(std::string_view name, std::string_view pattern)
 {
     if (MatchesPlain(name, pattern))
         return true;
@@ -114,6 +114,6 @@ bool MatchesWildcard(const QString& name, const QString& pattern)
 {
     const QByteArray nameBytes = name.toUtf8();
     const QByteArray patternBytes = pattern.toUtf8();
-    return MatchesWildcard(std::string_view(nameBytes.constData(), size_t(nameBytes.size())),
-                           std::string_view(patternBytes.constData(), size_t(patternBytes.size())));
+    return MatchesWildcardUtf8(std::string_view(nameBytes.constData(), size_t(nameBytes.size())),
+                               std::string_view(patternBytes.constData(), size_t(patternBytes.size())));
 }

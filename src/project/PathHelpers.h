@@ -30,4 +30,4 @@ QStringList SplitPatterns(const QString& list);
 bool MatchesWildcard(const QString& name, const QString& pattern);
 // The same for UTF-8 bytes (a name need not be valid UTF-8; '?' takes one
 // encoded character).
-bool MatchesWildcard(std::string_view name, std::string_view pattern);
+bool MatchesWildcardUtf8(std::string_view name, std::string_view pattern);
