@@ -1,12 +1,18 @@
 #include "BenchSupport.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -16,7 +22,15 @@ std::string g_corpus = "/tmp/orvane-corpus";
 
 namespace {
 std::vector<Figure> g_figures;
+
+volatile sig_atomic_t g_child = 0;
+
+void KillChild(int)
+{
+    if (g_child > 0)
+        ::kill(pid_t(g_child), SIGKILL);
 }
+}  // namespace
 
 double SecondsSince(Clock::time_point start)
 {
@@ -83,6 +97,73 @@ void PrintFigures()
             std::printf("figure: %s = %.2f %s (target %s)\n", f.name, *f.value, f.unit,
                         f.target);
     }
+}
+
+ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& outPath,
+                      const std::string& errPath, const std::vector<std::string>* env,
+                      unsigned timeoutSeconds)
+{
+    ProcessRun run;
+    if (argv.empty())
+        return run;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> vars;
+    if (env) {
+        for (const std::string& var : *env)
+            vars.push_back(const_cast<char*>(var.c_str()));
+        vars.push_back(nullptr);
+    }
+    struct sigaction sa = {};
+    sa.sa_handler = KillChild;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGALRM, &sa, nullptr);
+
+    pid_t pid = 0;
+    const auto start = Clock::now();
+    const int spawnError = ::posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(),
+                                          env ? vars.data() : environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0].c_str(), std::strerror(spawnError));
+        return run;
+    }
+    g_child = pid;
+    ::alarm(timeoutSeconds);
+    int status = 0;
+    pid_t waited;
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    run.seconds = SecondsSince(start);
+    ::alarm(0);
+    g_child = 0;
+    if (waited != pid) {
+        std::fprintf(stderr, "waitpid for %s: %s\n", argv[0].c_str(), std::strerror(errno));
+        return run;
+    }
+    run.started = true;
+    run.status = status;
+    return run;
+}
+
+std::string DescribeRun(const ProcessRun& run)
+{
+    if (!run.started)
+        return "did not start";
+    if (WIFEXITED(run.status))
+        return "exit status " + std::to_string(WEXITSTATUS(run.status));
+    if (WIFSIGNALED(run.status))
+        return "killed by signal " + std::to_string(WTERMSIG(run.status));
+    return "status " + std::to_string(run.status);
 }
 
 bool TakeCorpusArgument(int argc, char** argv, const std::vector<const char*>& files)

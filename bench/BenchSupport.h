@@ -37,6 +37,23 @@ void DeclareFigures(std::vector<Figure> figures);
 void SetFigure(const char* name, double value);
 void PrintFigures();
 
+// How a child process ended.
+struct ProcessRun
+{
+    bool started = false;  // false: it could not be started (message printed)
+    int status = 0;  // as waitpid reports it
+    double seconds = 0;  // from starting it to its end
+};
+// Runs argv (argv[0] looked up on PATH when it has no '/') with stdin from
+// /dev/null and stdout, stderr going to the named files (truncated; may be
+// "/dev/null"). env: the environment, "NAME=value" each; null: this
+// process's. A run taking longer than timeoutSeconds is killed.
+ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& outPath,
+                      const std::string& errPath, const std::vector<std::string>* env,
+                      unsigned timeoutSeconds);
+// "exit status N", "killed by signal N" or "did not start".
+std::string DescribeRun(const ProcessRun& run);
+
 // Parses "[--benchmark_...] [CORPUS_DIR]" after benchmark::Initialize and
 // checks that the named corpus files exist; false: usage printed.
 bool TakeCorpusArgument(int argc, char** argv, const std::vector<const char*>& files);
