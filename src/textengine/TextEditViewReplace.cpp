@@ -74,7 +74,12 @@ void CTextEditView::ReplaceWithDialog()
 
     if (IsSelectionPushed()) {
         const TextPoint start = SavedSelStart();
-        const TextPoint end = SavedSelEnd();
+        TextPoint end = SavedSelEnd();
+        // Text inserted right at the end does not move the end along; the
+        // scope the dialog kept does cover it.
+        if (dialog.scopeAllowed && dialog.blockEnd.y == end.y && end.x < dialog.blockEnd.x
+            && dialog.blockEnd.x <= LineLength(end.y))
+            end = dialog.blockEnd;
         SetAnchor(start);
         SetCursorPos(end);
         SetSelection(start, end);

@@ -487,6 +487,23 @@ TEST(FindReplace, SelectionScopeFollowsTheReplacements)
     ExpectSelection(f.view, {0, 0}, {16, 0});
 }
 
+TEST(FindReplace, ASelectionEndingOnAMatchStillCoversItsReplacement)
+{
+    FindFixture f({"ab ab ab"});
+    f.Select({0, 0}, {5, 0});
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.prompter.ExpectDialog([](QDialog& d) {
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("ab"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("xyz"));
+        Click(d, "Replace &All");
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines({"xyz xyz ab"}));
+    ExpectSelection(f.view, {0, 0}, {7, 0});
+}
+
 TEST(FindReplace, EachReplacementIsTwoUndoSteps)
 {
     FindFixture f({"say cat now"});
