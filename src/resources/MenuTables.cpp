@@ -61,9 +61,10 @@ MenuItem BookmarksPopup()
     });
 }
 
-MenuItem EditPopup()
+// The undo and clipboard items both Edit menus start with.
+std::vector<MenuItem> EditItems(std::vector<MenuItem> more)
 {
-    return Popup("&Edit", {
+    std::vector<MenuItem> items = {
         Cmd("&Undo\tCtrl+Z", ID_EDIT_UNDO),
         Cmd("&Redo\tCtrl+Y", ID_EDIT_REDO),
         Sep(),
@@ -71,6 +72,15 @@ MenuItem EditPopup()
         Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
         Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
         Cmd("&Select All\tCtrl+A", ID_EDIT_SELECT_ALL),
+    };
+    for (MenuItem& item : more)
+        items.push_back(std::move(item));
+    return items;
+}
+
+MenuItem EditPopup()
+{
+    return Popup("&Edit", EditItems({
         Cmd("&Delete\tDel", ID_EDIT_DELETE),
         Sep(),
         Cmd("Tab Selection\tTab", ID_EDIT_TAB),
@@ -81,7 +91,7 @@ MenuItem EditPopup()
         BookmarksPopup(),
         Sep(),
         Cmd("&Read-Only", ID_EDIT_READ_ONLY),
-    });
+    }));
 }
 
 MenuItem SearchPopup()
@@ -243,19 +253,12 @@ std::vector<MenuItem> BuildDocumentMenu()
 std::vector<MenuItem> BuildEditContextMenu()
 {
     return {
-        Popup("Edit", {
-            Cmd("&Undo\tCtrl+Z", ID_EDIT_UNDO),
-            Cmd("&Redo\tCtrl+Y", ID_EDIT_REDO),
-            Sep(),
-            Cmd("Cu&t\tCtrl+X", ID_EDIT_CUT),
-            Cmd("&Copy\tCtrl+C", ID_EDIT_COPY),
-            Cmd("&Paste\tCtrl+V", ID_EDIT_PASTE),
-            Cmd("&Select All\tCtrl+A", ID_EDIT_SELECT_ALL),
+        Popup("Edit", EditItems({
             Sep(),
             Cmd("&Find...\tCtrl+F", ID_EDIT_FIND),
             Sep(),
             Cmd("Goto Line...\tCtrl+G", ID_SEARCH_GOTO_LINE),
-        }),
+        })),
     };
 }
 
