@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 extern char** environ;
 
@@ -44,6 +45,17 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string JoinValues(const std::vector<double>& values)
+{
+    std::string text;
+    char buf[32];
+    for (double v : values) {
+        std::snprintf(buf, sizeof buf, "%s%.3f", text.empty() ? "" : " ", v);
+        text += buf;
+    }
+    return text;
 }
 
 std::string CorpusPath(const char* file)
@@ -164,6 +176,56 @@ std::string DescribeRun(const ProcessRun& run)
     if (WIFSIGNALED(run.status))
         return "killed by signal " + std::to_string(WTERMSIG(run.status));
     return "status " + std::to_string(run.status);
+}
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides)
+{
+    std::vector<std::string> env = overrides;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view var(*e);
+        const std::string_view name = var.substr(0, var.find('='));
+        const bool overridden = std::any_of(overrides.begin(), overrides.end(),
+                                            [&](const std::string& o) {
+                                                return o.size() > name.size()
+                                                       && o[name.size()] == '='
+                                                       && o.compare(0, name.size(), name) == 0;
+                                            });
+        if (!overridden)
+            env.emplace_back(var);
+    }
+    return env;
+}
+
+std::string EditorPath(const char* argv0, const char* who)
+{
+    fs::path dir = fs::path(argv0).parent_path();
+    // Started through PATH: argv[0] has no folder.
+    if (dir.empty())
+        dir = fs::read_symlink("/proc/self/exe").parent_path();
+    const std::string path = (dir / "orvane").string();
+    if (::access(path.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "%s: no editor at %s; build the orvane target\n", who,
+                     path.c_str());
+        return {};
+    }
+    return path;
+}
+
+ScratchDir::ScratchDir(const char* prefix, const char* who)
+{
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (::mkdtemp(pattern.data()))
+        m_path = pattern;
+    else
+        std::perror((std::string(who) + ": mkdtemp").c_str());
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (m_path.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
 }
 
 bool TakeCorpusArgument(int argc, char** argv, const std::vector<const char*>& files)

@@ -1,6 +1,7 @@
 #pragma once
 // What every benchmark program shares: the corpus, the read limit that load
-// figures are measured in, medians, and the figure lines printed at the end.
+// figures are measured in, medians, the figure lines printed at the end, and
+// running the editor or another program as a child.
 
 #include <QString>
 
@@ -15,6 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start);
 double Median(std::vector<double> values);
+// The values with three decimals, separated by spaces.
+std::string JoinValues(const std::vector<double>& values);
 
 // The corpus folder (argument of the program, default /tmp/orvane-corpus).
 extern std::string g_corpus;
@@ -53,6 +56,29 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& o
                       unsigned timeoutSeconds);
 // "exit status N", "killed by signal N" or "did not start".
 std::string DescribeRun(const ProcessRun& run);
+// This process's environment for RunProcess, with the "NAME=value"
+// overrides in place of any inherited value of those names.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides);
+
+// The editor, in this program's folder; empty, with a message starting with
+// `who`, when it is not there.
+std::string EditorPath(const char* argv0, const char* who);
+
+// A private folder, /tmp/PREFIX-XXXXXX, removed with its contents when this
+// goes. Path() is empty when it could not be made (message printed).
+class ScratchDir
+{
+public:
+    ScratchDir(const char* prefix, const char* who);
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 // Parses "[--benchmark_...] [CORPUS_DIR]" after benchmark::Initialize and
 // checks that the named corpus files exist; false: usage printed.

@@ -19,18 +19,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,14 +42,6 @@ struct Command
     long expected;  // lines with hits
     std::vector<double> seconds;
 };
-
-std::string EditorPath(const char* argv0)
-{
-    fs::path dir = fs::path(argv0).parent_path();
-    if (dir.empty())
-        dir = fs::read_symlink("/proc/self/exe").parent_path();
-    return (dir / "orvane").string();
-}
 
 bool OnPath(const char* name)
 {
@@ -177,17 +163,6 @@ std::optional<double> Time(const Command& command, const std::vector<std::string
     return run.seconds;
 }
 
-std::string Seconds(const std::vector<double>& values)
-{
-    std::string text;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%s%.3f", text.empty() ? "" : " ", v);
-        text += buf;
-    }
-    return text;
-}
-
 int Measure(const std::string& program, const std::string& scratch)
 {
     const std::map<std::string, std::string> counts = ReadCounts(CorpusPath("fif-tree.counts"));
@@ -209,11 +184,7 @@ int Measure(const std::string& program, const std::string& scratch)
                 tree.c_str(), counts.at("files").c_str(), counts.at("bytes").c_str(),
                 needle.c_str(), matchCase, ignoreCase);
 
-    std::vector<std::string> env{"LC_ALL=C"};
-    for (char** e = environ; *e; ++e) {
-        if (std::strncmp(*e, "LC_ALL=", 7) != 0)
-            env.emplace_back(*e);
-    }
+    const std::vector<std::string> env = EnvironmentWith({"LC_ALL=C"});
 
     // Index order matters below: the pairs compared.
     std::vector<Command> commands = {
@@ -278,7 +249,7 @@ int Measure(const std::string& program, const std::string& scratch)
 
     for (const Command& command : commands) {
         std::printf("%-10s %.3f s median  [%s]\n", command.label.c_str(),
-                    Median(command.seconds), Seconds(command.seconds).c_str());
+                    Median(command.seconds), JoinValues(command.seconds).c_str());
     }
     for (const Pair& pair : pairs) {
         const double ours = Median(pair.oursSeconds), other = Median(pair.otherSeconds);
@@ -289,7 +260,7 @@ int Measure(const std::string& program, const std::string& scratch)
         // machine; the figure is the ratio of the medians.
         std::printf("%-10s vs %-10s %.3f s / %.3f s median; paired ratios %.2f median  [%s]\n",
                     commands[pair.ours].label.c_str(), commands[pair.other].label.c_str(), ours,
-                    other, Median(ratios), Seconds(ratios).c_str());
+                    other, Median(ratios), JoinValues(ratios).c_str());
         if (other > 0)
             SetFigure(pair.figure, ours / other);
     }
@@ -302,28 +273,19 @@ int main(int argc, char** argv)
 {
     if (!TakeCorpusArgument(argc, argv, {"fif-tree", "fif-tree.counts"}))
         return 2;
-    const std::string program = EditorPath(argv[0]);
-    if (::access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "fif_bench: no editor at %s; build the orvane target\n",
-                     program.c_str());
+    const std::string program = EditorPath(argv[0], "fif_bench");
+    if (program.empty())
         return 2;
-    }
-    char scratchTemplate[] = "/tmp/orvane-fif-bench-XXXXXX";
-    if (!::mkdtemp(scratchTemplate)) {
-        std::perror("fif_bench: mkdtemp");
+    const ScratchDir scratch("orvane-fif-bench", "fif_bench");
+    if (scratch.Path().empty())
         return 1;
-    }
-    const std::string scratch = scratchTemplate;
 
     DeclareFigures({
         {"fif_vs_grep", "ratio", "<= 1.0", {}},
         {"fif_nocase_vs_grep", "ratio", "<= 1.0", {}},
         {"fif_vs_rg", "ratio", "<= 1.2", {}},
     });
-    const int result = Measure(program, scratch);
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-    if (result != 0)
+    if (const int result = Measure(program, scratch.Path()); result != 0)
         return result;
     PrintFigures();
     return 0;

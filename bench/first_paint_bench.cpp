@@ -12,24 +12,17 @@
 
 #include "BenchSupport.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -40,12 +33,12 @@ using namespace bench;
 // Well beyond any sane first paint; a run that takes longer is hung.
 constexpr unsigned kTimeoutSeconds = 60;
 
-volatile sig_atomic_t g_child = 0;
-
-void KillChild(int)
+std::string ReadText(const std::string& path)
 {
-    if (g_child > 0)
-        ::kill(pid_t(g_child), SIGKILL);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 struct Run
@@ -62,77 +55,26 @@ public:
     {
         const std::string configHome = m_scratch + "/config";
         fs::create_directories(configHome);
-        // Overrides first, so they win over anything inherited.
-        for (std::string var : {"QT_QPA_PLATFORM=offscreen", "ORVANE_QUIT_AFTER_FIRST_PAINT=1",
-                                "ORVANE_PRINT_RSS=1"})
-            m_env.push_back(var);
-        m_env.push_back("XDG_CONFIG_HOME=" + configHome);
-        for (char** e = environ; *e; ++e) {
-            std::string var(*e);
-            const std::string name = var.substr(0, var.find('='));
-            if (name != "QT_QPA_PLATFORM" && name != "XDG_CONFIG_HOME"
-                && name != "ORVANE_QUIT_AFTER_FIRST_PAINT" && name != "ORVANE_PRINT_RSS")
-                m_env.push_back(std::move(var));
-        }
-        struct sigaction sa = {};
-        sa.sa_handler = KillChild;
-        ::sigemptyset(&sa.sa_mask);
-        ::sigaction(SIGALRM, &sa, nullptr);
+        m_env = EnvironmentWith({"QT_QPA_PLATFORM=offscreen", "ORVANE_QUIT_AFTER_FIRST_PAINT=1",
+                                 "ORVANE_PRINT_RSS=1", "XDG_CONFIG_HOME=" + configHome});
     }
 
     // One run showing `file`; no value (and a message) when the run failed.
     std::optional<Run> Show(const std::string& file)
     {
-        const std::string outPath = m_scratch + "/stdout.log";
         const std::string errPath = m_scratch + "/stderr.log";
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<char*> envp;
-        for (std::string& var : m_env)
-            envp.push_back(var.data());
-        envp.push_back(nullptr);
-        std::vector<char*> argv = {m_program.data(), const_cast<char*>(file.c_str()), nullptr};
-
-        pid_t pid = 0;
-        const auto start = Clock::now();
-        const int spawnError =
-            ::posix_spawn(&pid, m_program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        ::posix_spawn_file_actions_destroy(&actions);
-        if (spawnError != 0) {
-            std::fprintf(stderr, "first_paint_bench: cannot start %s: %s\n", m_program.c_str(),
-                         std::strerror(spawnError));
-            return std::nullopt;
-        }
-        g_child = pid;
-        ::alarm(kTimeoutSeconds);
-        int status = 0;
-        pid_t waited;
-        while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-        }
-        const double seconds = SecondsSince(start);
-        const int waitError = waited < 0 ? errno : 0;
-        ::alarm(0);
-        g_child = 0;
-
-        const std::string err = ReadText(errPath);
+        const ProcessRun run = RunProcess({m_program, file}, m_scratch + "/stdout.log", errPath,
+                                          &m_env, kTimeoutSeconds);
+        // A run that did not start left no stderr of its own.
+        const std::string err = run.started ? ReadText(errPath) : std::string();
         const std::string what = m_program + " " + file;
-        if (waited != pid) {
-            Fail(what + ": waitpid: " + std::strerror(waitError), err);
-            return std::nullopt;
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        if (!run.started || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+            // RunProcess kills a run that outlasts the timeout with SIGKILL.
+            if (run.started && WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
                 Fail(what + ": no first paint within " + std::to_string(kTimeoutSeconds) + " s",
                      err);
-            else if (WIFSIGNALED(status))
-                Fail(what + ": killed by signal " + std::to_string(WTERMSIG(status)), err);
             else
-                Fail(what + ": exit status " + std::to_string(WEXITSTATUS(status)), err);
+                Fail(what + ": " + DescribeRun(run), err);
             return std::nullopt;
         }
         const long rssKb = RssKb(err);
@@ -140,18 +82,10 @@ public:
             Fail(what + ": no 'rss_kb: N' line on stderr", err);
             return std::nullopt;
         }
-        return Run{seconds, rssKb};
+        return Run{run.seconds, rssKb};
     }
 
 private:
-    static std::string ReadText(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // The last "rss_kb: N" line, in case something else printed one earlier.
     static long RssKb(const std::string& err)
     {
@@ -181,26 +115,6 @@ private:
     std::string m_scratch;
     std::vector<std::string> m_env;
 };
-
-std::string EditorPath(const char* argv0)
-{
-    fs::path dir = fs::path(argv0).parent_path();
-    // Started through PATH: argv[0] has no folder.
-    if (dir.empty())
-        dir = fs::read_symlink("/proc/self/exe").parent_path();
-    return (dir / "orvane").string();
-}
-
-std::string Seconds(const std::vector<double>& values)
-{
-    std::string text;
-    char buf[32];
-    for (double v : values) {
-        std::snprintf(buf, sizeof buf, "%s%.3f", text.empty() ? "" : " ", v);
-        text += buf;
-    }
-    return text;
-}
 
 int Measure(Editor& editor, const std::string& emptyFile)
 {
@@ -234,7 +148,7 @@ int Measure(Editor& editor, const std::string& emptyFile)
     }
     const double mediumSeconds = Median(mediumRuns);
     std::printf("medium.xml  editor %.3f s median  [%s]\n", mediumSeconds,
-                Seconds(mediumRuns).c_str());
+                JoinValues(mediumRuns).c_str());
     SetFigure("first_paint_10mb_s", mediumSeconds);
 
     // Each round: plain read, editor with big.xml, editor with the empty file.
@@ -275,19 +189,13 @@ int main(int argc, char** argv)
 {
     if (!TakeCorpusArgument(argc, argv, {"medium.xml", "big.xml"}))
         return 2;
-    const std::string program = EditorPath(argv[0]);
-    if (::access(program.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "first_paint_bench: no editor at %s; build the orvane target\n",
-                     program.c_str());
+    const std::string program = EditorPath(argv[0], "first_paint_bench");
+    if (program.empty())
         return 2;
-    }
-    char scratchTemplate[] = "/tmp/orvane-first-paint-XXXXXX";
-    if (!::mkdtemp(scratchTemplate)) {
-        std::perror("first_paint_bench: mkdtemp");
+    const ScratchDir scratch("orvane-first-paint", "first_paint_bench");
+    if (scratch.Path().empty())
         return 1;
-    }
-    const std::string scratch = scratchTemplate;
-    const std::string emptyFile = scratch + "/empty.xml";
+    const std::string emptyFile = scratch.Path() + "/empty.xml";
     std::ofstream(emptyFile).close();
 
     DeclareFigures({
@@ -295,14 +203,8 @@ int main(int argc, char** argv)
         {"first_paint_100mb_vs_read", "ratio", "<= 15", {}},
         {"idle_rss_100mb_per_byte", "ratio", "<= 1.6", {}},
     });
-    int result = 1;
-    {
-        Editor editor(program, scratch);
-        result = Measure(editor, emptyFile);
-    }
-    std::error_code ec;
-    fs::remove_all(scratch, ec);
-    if (result != 0)
+    Editor editor(program, scratch.Path());
+    if (const int result = Measure(editor, emptyFile); result != 0)
         return result;
     PrintFigures();
     return 0;
