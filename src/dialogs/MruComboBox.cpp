@@ -76,6 +76,16 @@ bool CMruComboBox::IsUsable() const
         && m_maxEntries > 0;
 }
 
+bool CMruComboBox::SetUp(const QString& section, const QString& format, int maxEntries)
+{
+    SetSection(section);
+    SetEntryFormat(format);
+    SetMaxEntries(maxEntries);
+    const bool loaded = Load();
+    Refill();
+    return loaded;
+}
+
 bool CMruComboBox::Load()
 {
     if (!RebuildList())

@@ -34,6 +34,9 @@ public:
     bool IsUsable() const;
 
     bool Load();
+    // The usual set-up of an owning dialog: section, format, size, then
+    // Load and Refill; false when the combo is not usable.
+    bool SetUp(const QString& section, const QString& format, int maxEntries);
     // Rebuilds the drop-down list from the entries, keeping the typed text.
     void Refill();
     bool Add(const QString& text);

@@ -13,14 +13,6 @@ namespace {
 
 const QString kFind = QStringLiteral("Find");
 
-void Configure(CMruComboBox* combo, const char* section, const char* format)
-{
-    combo->SetSection(QString::fromLatin1(section));
-    combo->SetEntryFormat(QString::fromLatin1(format));
-    combo->SetMaxEntries(8);
-    combo->Load();
-}
-
 } // namespace
 
 CFindInFilesDlg::CFindInFilesDlg(QWidget* parent)
@@ -65,11 +57,11 @@ CMruComboBox* CFindInFilesDlg::RootPathCombo() const
 
 void CFindInFilesDlg::LoadHistories()
 {
-    Configure(m_ui->searchText, "Find\\Search String", "Search String #%d");
-    Configure(m_ui->fileTypes, "Find\\File Types", "File Type #%d");
-    Configure(m_ui->rootPath, "Find\\Search Path", "Search Path #%d");
-    for (CMruComboBox* combo : {SearchTextCombo(), FileTypesCombo(), RootPathCombo()})
-        combo->Refill();
+    m_ui->searchText->SetUp(QStringLiteral("Find\\Search String"),
+                            QStringLiteral("Search String #%d"), 8);
+    m_ui->fileTypes->SetUp(QStringLiteral("Find\\File Types"), QStringLiteral("File Type #%d"), 8);
+    m_ui->rootPath->SetUp(QStringLiteral("Find\\Search Path"), QStringLiteral("Search Path #%d"),
+                          8);
     // Offered, not remembered, until the user searches with them.
     if (m_ui->fileTypes->count() == 0)
         m_ui->fileTypes->addItem(QStringLiteral("*.*"));

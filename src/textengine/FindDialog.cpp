@@ -27,11 +27,7 @@ CFindDlg::CFindDlg(CTextView* view, QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     CMruComboBox* history = m_ui->FindWhat;
-    history->SetSection(QStringLiteral("Find\\Search String"));
-    history->SetEntryFormat(QStringLiteral("Search String #%d"));
-    history->SetMaxEntries(8);
-    history->Load();
-    history->Refill();
+    history->SetUp(QStringLiteral("Find\\Search String"), QStringLiteral("Search String #%d"), 8);
 
     connect(history, &QComboBox::editTextChanged, this, &CFindDlg::UpdateButtons);
     connect(m_ui->findNext, &QPushButton::clicked, this, &CFindDlg::OnFindNext);

@@ -16,17 +16,10 @@ CReplaceDlg::CReplaceDlg(CTextEditView* view, QWidget* parent)
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto setUpHistory = [](CMruComboBox* combo, const QString& section, const QString& format) {
-        combo->SetSection(section);
-        combo->SetEntryFormat(format);
-        combo->SetMaxEntries(8);
-        combo->Load();
-        combo->Refill();
-    };
-    setUpHistory(m_ui->FindWhat, QStringLiteral("Find\\Search String"),
-                 QStringLiteral("Search String #%d"));
-    setUpHistory(m_ui->ReplaceWith, QStringLiteral("Find\\Replace String"),
-                 QStringLiteral("Replace String #%d"));
+    m_ui->FindWhat->SetUp(QStringLiteral("Find\\Search String"),
+                          QStringLiteral("Search String #%d"), 8);
+    m_ui->ReplaceWith->SetUp(QStringLiteral("Find\\Replace String"),
+                             QStringLiteral("Replace String #%d"), 8);
 
     connect(m_ui->FindWhat, &QComboBox::editTextChanged, this, &CReplaceDlg::UpdateButtons);
     connect(m_ui->ReplaceWith, &QComboBox::editTextChanged, this, &CReplaceDlg::UpdateButtons);
