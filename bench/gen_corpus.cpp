@@ -516,7 +516,9 @@ void MakeSql(std::string& out, Rng& rng, std::size_t target)
         for (int i = 0; i < columns; ++i) {
             out += ",\n    ";
             AppendWord(out, rng);
-            out += "_" + std::to_string(i) + " ";
+            out += '_';
+            out += std::to_string(i);
+            out += ' ';
             out += Pick(rng, columnTypes);
             if (rng.Chance(30))
                 out += " NOT NULL";
@@ -615,6 +617,23 @@ void PlantNeedles(std::string& text, Rng& rng, int lines, PlantCounts& counts)
     text.swap(out);
 }
 
+// A file of the kind its extension names; anything else is plain text.
+void MakeFileOfType(std::string& out, const char* ext, Rng& rng, std::size_t size)
+{
+    if (std::strcmp(ext, ".xml") == 0)
+        XmlWriter(out, rng).Document(size);
+    else if (std::strcmp(ext, ".html") == 0)
+        MakeHtml(out, rng, size);
+    else if (std::strcmp(ext, ".css") == 0)
+        MakeCss(out, rng, size);
+    else if (std::strcmp(ext, ".cpp") == 0 || std::strcmp(ext, ".h") == 0)
+        MakeCpp(out, rng, size);
+    else if (std::strcmp(ext, ".sql") == 0)
+        MakeSql(out, rng, size);
+    else
+        MakeText(out, rng, size);
+}
+
 bool MakeFifTree(const fs::path& dir, PlantCounts& counts)
 {
     Rng rng(0xf1f7ee5eedULL);
@@ -668,22 +687,13 @@ bool MakeFifTree(const fs::path& dir, PlantCounts& counts)
         const int plants = big ? rng.Range(10, 40) : rng.Chance(8) ? rng.Range(1, 4) : 0;
         std::string name = rng.Below(200) == 0 ? "." : "";
         AppendWord(name, rng);
-        name += "_" + std::to_string(i) + ext;
+        name += '_';
+        name += std::to_string(i);
+        name += ext;
 
         out.clear();
         Rng fileRng(rng.Next());
-        if (std::strcmp(ext, ".xml") == 0)
-            XmlWriter(out, fileRng).Document(size);
-        else if (std::strcmp(ext, ".html") == 0)
-            MakeHtml(out, fileRng, size);
-        else if (std::strcmp(ext, ".css") == 0)
-            MakeCss(out, fileRng, size);
-        else if (std::strcmp(ext, ".cpp") == 0 || std::strcmp(ext, ".h") == 0)
-            MakeCpp(out, fileRng, size);
-        else if (std::strcmp(ext, ".sql") == 0)
-            MakeSql(out, fileRng, size);
-        else
-            MakeText(out, fileRng, size);
+        MakeFileOfType(out, ext, fileRng, size);
         BreakNeedles(out);
         if (plants > 0)
             PlantNeedles(out, fileRng, plants, counts);
@@ -731,14 +741,7 @@ bool MakeTree(const fs::path& dir)
         auto size = std::size_t(std::exp2(exp));
         out.clear();
         Rng fileRng(rng.Next());
-        if (std::strcmp(ext, ".xml") == 0)
-            XmlWriter(out, fileRng).Document(size);
-        else if (std::strcmp(ext, ".html") == 0)
-            MakeHtml(out, fileRng, size);
-        else if (std::strcmp(ext, ".css") == 0)
-            MakeCss(out, fileRng, size);
-        else
-            MakeText(out, fileRng, size);
+        MakeFileOfType(out, ext, fileRng, size);
         std::string name;
         AppendWord(name, rng);
         if (!WriteFile(folder / (name + "_" + std::to_string(i) + ext), out))
