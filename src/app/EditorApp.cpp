@@ -265,7 +265,7 @@ void CEditorApp::SeekToRow(const OutputRow& row)
     view->SetCursorPos(at);
     view->SetAnchor(at);
     view->SetSelection(at, {at.x + row.length, at.y});
-    view->EnsureVisible(at);
+    view->EnsureVisibleCentred(at);
     if (QWidget* widget = view->ViewWidget())
         widget->setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,7 @@
 #include "document/FileTypes.h"
 #include "document/OrvaneDoc.h"
 #include "resources/commands.h"
+#include "textengine/TextCells.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -94,10 +95,11 @@ std::optional<CView::CaretStatus> CSourceView::SourceViewStatus() const
     TextPoint end = start;
     if (IsSelection())
         GetSelection(start, end);
+    // Characters as the user sees them, not bytes.
     status.startRow = start.y;
-    status.startColumn = start.x;
+    status.startColumn = TextCells::CharacterIndex(Line(start.y), start.x);
     status.endRow = end.y;
-    status.endColumn = end.x;
+    status.endColumn = TextCells::CharacterIndex(Line(end.y), end.x);
     status.overwrite = IsOverwrite();
     return status;
 }

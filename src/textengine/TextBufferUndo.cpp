@@ -78,7 +78,8 @@ void CTextBuffer::CloseUndoGroup(TextBufferListener* view)
 
 bool CTextBuffer::ContinuesTyping(TextPoint point) const
 {
-    if (m_undoPosition <= 0)
+    // The saved state stays reachable: typing after a save is a step of its own.
+    if (m_undoPosition <= 0 || m_undoPosition == m_savedPosition)
         return false;
     const UndoRecord& last = m_undoRecords[size_t(m_undoPosition - 1)];
     return (last.flags & UndoInsert) && last.action == ActionTyping && last.end == point;

@@ -1,12 +1,21 @@
 #pragma once
 // Character cells of a line. The buffer counts bytes; the view shows one
-// complete UTF-8 sequence as one cell and any byte that is not part of one as
-// a cell of its own, so the caret never stands inside a character. Tabs span
-// to the next multiple of the tab size.
+// complete UTF-8 sequence as one character and any byte that is not part of
+// one as a character of its own, so the caret never stands inside a character.
+// A character takes one column, East Asian wide ones two, as in terminals;
+// tabs span to the next multiple of the tab size.
 
 #include <string_view>
 
 namespace TextCells {
+
+// Code points drawn two columns wide.
+bool IsWide(char32_t c);
+// Columns taken by the character at byte x when it starts at column.
+int CellWidth(std::string_view line, int x, int column, int tabSize);
+// Characters before byte x, as the user counts them; past the end each
+// missing byte counts one.
+int CharacterIndex(std::string_view line, int x);
 
 // Bytes of the cell starting at byte x (1 for ASCII and for invalid bytes).
 int CellLength(std::string_view line, int x);

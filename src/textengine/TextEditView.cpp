@@ -47,6 +47,13 @@ void CTextEditView::ResetView()
     CTextView::ResetView();
 }
 
+void CTextEditView::SetOverwrite(bool on)
+{
+    m_overwrite = on;
+    // The caret turns into a block or back into a bar.
+    UpdateCaret();
+}
+
 int CTextEditView::DropEffects() const
 {
     return Qt::CopyAction | Qt::MoveAction;
@@ -126,7 +133,7 @@ void CTextEditView::RegisterEditCommands()
     OnCommand(ID_EDIT_DELETE_BACK, [this] { Backspace(); });
     OnCommand(ID_EDIT_TAB, [this] { Tab(); });
     OnCommand(ID_EDIT_UNTAB, [this] { Untab(); });
-    OnCommand(ID_EDIT_TOGGLE_OVERWRITE, [this] { m_overwrite = !m_overwrite; });
+    OnCommand(ID_EDIT_TOGGLE_OVERWRITE, [this] { SetOverwrite(!m_overwrite); });
     OnUpdate(ID_EDIT_TOGGLE_OVERWRITE, [this](CCmdUI& cmdUI) {
         cmdUI.Enable(true);
         cmdUI.SetCheck(m_overwrite ? 1 : 0);

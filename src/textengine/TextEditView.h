@@ -29,7 +29,8 @@ public:
     bool DeleteSelection();
 
     bool IsOverwrite() const { return m_overwrite; }
-    void SetOverwrite(bool on) { m_overwrite = on; }
+    void SetOverwrite(bool on);
+    bool OverwriteCaret() const override { return m_overwrite; }
     bool IsAutoIndent() const { return m_autoIndent; }
 
     // Replaces a non-empty selection by text, which becomes the selection;

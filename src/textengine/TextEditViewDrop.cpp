@@ -61,7 +61,7 @@ void CTextEditView::ShowDropIndicator(QPoint pixel)
     } else {
         viewport()->update(DropIndicatorRect());
     }
-    m_dropPos = ClientToText(pixel + QPoint(GetCharWidth() / 2, 0));
+    m_dropPos = ClientToCaret(pixel);
     viewport()->update(DropIndicatorRect());
 }
 
@@ -95,7 +95,7 @@ bool CTextEditView::AutoScrollForDrop(QPoint pixel)
         lines = -1;
     else if (pixel.y() > area.bottom() - kDropScrollMargin)
         lines = 1;
-    else if (pixel.x() >= kMarginWidth && pixel.x() < kMarginWidth + kDropScrollMargin)
+    else if (pixel.x() >= TextLeft() && pixel.x() < TextLeft() + kDropScrollMargin)
         columns = -1;
     else if (pixel.x() > area.right() - kDropScrollMargin)
         columns = 1;
@@ -143,7 +143,7 @@ void CTextEditView::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    const TextPoint at = ClientToText(event->position().toPoint() + QPoint(GetCharWidth() / 2, 0));
+    const TextPoint at = ClientToCaret(event->position().toPoint());
     if (m_dragging && IsSelection()) {
         TextPoint start, end;
         GetSelection(start, end);

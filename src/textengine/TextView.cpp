@@ -53,6 +53,7 @@ void CTextView::ResetMetrics()
     m_lineHeight = m_charWidth = -1;
     m_screenLines = m_screenChars = -1;
     m_maxLineLength = -1;
+    m_glyphsReady = false;
 }
 
 void CTextView::ResetView()
@@ -156,6 +157,7 @@ void CTextView::AttachToBuffer(CTextBuffer* buffer)
     if (m_buffer)
         m_buffer->AttachView(this);
     ResetView();
+    UpdateGutterWidth();
     RecalcVertScrollBar();
     RecalcHorzScrollBar();
     viewport()->update();
@@ -174,6 +176,7 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
 {
     if (hints & HintReload) {
         ResetView();
+        UpdateGutterWidth();
         RecalcVertScrollBar();
         RecalcHorzScrollBar();
         viewport()->update();
@@ -236,6 +239,8 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
         UpdateCaret();
     }
 
+    if (hints & HintLineCount)
+        UpdateGutterWidth();
     if ((hints & HintLineCount) && !m_vertScrollLocked)
         RecalcVertScrollBar();
     if (hints & HintWidth) {
@@ -281,7 +286,7 @@ int CTextView::GetScreenLines() const
 int CTextView::GetScreenChars() const
 {
     if (m_screenChars < 0)
-        m_screenChars = std::max(0, (viewport()->width() - kMarginWidth) / GetCharWidth());
+        m_screenChars = std::max(0, (viewport()->width() - TextLeft()) / GetCharWidth());
     return m_screenChars;
 }
 
@@ -301,6 +306,7 @@ void CTextView::SetFont(const QFont& font)
 {
     m_font = font;
     ResetMetrics();
+    UpdateGutterWidth();
     RecalcVertScrollBar();
     RecalcHorzScrollBar();
     UpdateCaret();
@@ -311,17 +317,34 @@ void CTextView::SetFont(const QFont& font)
 
 QPoint CTextView::TextToClient(TextPoint point) const
 {
-    return {GetCharWidth() * (ExpandedColumn(point) - m_firstColumn) + kMarginWidth,
+    return {GetCharWidth() * (ExpandedColumn(point) - m_firstColumn) + TextLeft(),
             GetLineHeight() * (point.y - m_topLine)};
 }
 
 TextPoint CTextView::ClientToText(QPoint pixel) const
 {
     const int line = std::clamp(pixel.y() / GetLineHeight() + m_topLine, 0, LineCount() - 1);
-    const int dx = pixel.x() - kMarginWidth;
+    const int dx = pixel.x() - TextLeft();
     // Integer division rounds towards zero; left of the text is column 0.
     const int column = std::max(0, (dx < 0 ? 0 : dx / GetCharWidth()) + m_firstColumn);
     return {TextCells::ByteAtColumn(Line(line), column, m_tabSize), line};
+}
+
+TextPoint CTextView::ClientToCaret(QPoint pixel) const
+{
+    // A wide character's far half leads after it; otherwise half a column
+    // past a boundary still counts as that boundary, as with tabs.
+    const TextPoint under = ClientToText(pixel);
+    const std::string_view line = Line(under.y);
+    const int left = TextToClient(under).x();
+    if (under.x < int(line.size()) && pixel.x() >= left
+        && TextCells::CellWidth(line, under.x, ExpandedColumn(under), m_tabSize) == 2
+        && line[size_t(under.x)] != '\t') {
+        return pixel.x() - left >= GetCharWidth() ? TextPoint{TextCells::NextBoundary(line, under.x),
+                                                              under.y}
+                                                  : under;
+    }
+    return ClientToText(pixel + QPoint(GetCharWidth() / 2, 0));
 }
 
 // Scrolling -------------------------------------------------------------------
@@ -377,7 +400,7 @@ void CTextView::scrollContentsBy(int dx, int dy)
         viewport()->scroll(0, -lines * GetLineHeight());
     if (columns != 0) {
         // The margin stays put.
-        const QRect text(kMarginWidth, 0, viewport()->width() - kMarginWidth,
+        const QRect text(TextLeft(), 0, viewport()->width() - TextLeft(),
                          viewport()->height());
         viewport()->scroll(-columns * GetCharWidth(), 0, text);
     }
@@ -439,6 +462,14 @@ void CTextView::EnsureVisible(TextPoint point)
     first = std::clamp(first, 0, std::max(GetMaxLineLength() - 1, 0));
     if (first != m_firstColumn)
         ScrollToChar(first);
+}
+
+void CTextView::EnsureVisibleCentred(TextPoint point)
+{
+    const int screenLines = std::max(GetScreenLines(), 1);
+    if (point.y < m_topLine || point.y > m_topLine + screenLines - 1)
+        ScrollToLine(std::clamp(point.y - screenLines / 2, 0, LineCount() - 1));
+    EnsureVisible(point);
 }
 
 void CTextView::SetSiblings(std::vector<CTextView*> sameRow, std::vector<CTextView*> sameColumn)
@@ -540,7 +571,51 @@ std::string CTextView::CopySelectionText(TextPoint start, TextPoint end) const
 QRect CTextView::CaretRect() const
 {
     const QPoint at = TextToClient(m_cursor);
-    return {at.x(), at.y(), 2, GetLineHeight()};
+    int width = 2;
+    if (OverwriteCaret()) {
+        const std::string_view line = Line(m_cursor.y);
+        const int column = ExpandedColumn(m_cursor);
+        width = GetCharWidth() * TextCells::CellWidth(line, m_cursor.x, column, m_tabSize);
+    }
+    return {at.x(), at.y(), width, GetLineHeight()};
+}
+
+// Line numbers and the current line -------------------------------------------
+
+void CTextView::SetShowLineNumbers(bool on)
+{
+    if (on == m_showLineNumbers)
+        return;
+    m_showLineNumbers = on;
+    UpdateGutterWidth();
+}
+
+void CTextView::UpdateGutterWidth()
+{
+    int width = 0;
+    if (m_showLineNumbers) {
+        int digits = 2;
+        for (int count = LineCount(); count >= 100; count /= 10)
+            ++digits;
+        width = (digits + 1) * GetCharWidth();
+    }
+    if (width == m_gutterWidth)
+        return;
+    m_gutterWidth = width;
+    m_screenChars = -1;
+    RecalcHorzScrollBar();
+    UpdateCaret();
+    viewport()->update();
+}
+
+void CTextView::SetHighlightCurrentLine(bool on)
+{
+    if (on == m_highlightCurrentLine)
+        return;
+    m_highlightCurrentLine = on;
+    m_highlightedLine = -1;
+    InvalidateLines(m_cursor.y, m_cursor.y);
+    UpdateCaret();
 }
 
 void CTextView::UpdateCaret()
@@ -549,6 +624,13 @@ void CTextView::UpdateCaret()
     const QRect old = m_caretRectShown;
     m_caretShown = m_focused && !m_dropCaretShown && ExpandedColumn(m_cursor) >= m_firstColumn;
     m_caretRectShown = m_caretShown ? CaretRect() : QRect();
+    // The highlight and the line number follow the caret's line.
+    if ((m_highlightCurrentLine || m_showLineNumbers) && m_cursor.y != m_highlightedLine) {
+        if (m_highlightedLine >= 0)
+            InvalidateLines(m_highlightedLine, m_highlightedLine);
+        InvalidateLines(m_cursor.y, m_cursor.y);
+        m_highlightedLine = m_cursor.y;
+    }
     Q_EMIT CaretMoved();
     // An unmoved caret costs no repaint, so an edit below it repaints only
     // from its own line down.

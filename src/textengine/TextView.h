@@ -1,6 +1,7 @@
 #pragma once
-// A view of a CTextBuffer: a margin with bookmark icons, the text in a
-// fixed-pitch font with tabs expanded and UTF-8 characters as single cells,
+// A view of a CTextBuffer: optional line numbers, a margin with bookmark
+// icons, the text in a fixed-pitch font on a grid of character cells (tabs
+// expanded, a UTF-8 character in one cell, an East Asian wide one in two),
 // a caret, a selection and scroll bars; keyboard movement, bookmarks, mouse
 // selection and dragging of the selection. It never changes the text.
 
@@ -12,8 +13,10 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QRawFont>
 #include <QTimer>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +46,8 @@ public:
     virtual CTextBuffer* LocateBuffer() const { return nullptr; }
     virtual int DropEffects() const;  // Qt::DropActions
     virtual void OnDragFinished(Qt::DropAction action);
+    // A block caret instead of a bar, for typing over text.
+    virtual bool OverwriteCaret() const { return false; }
     void OnBufferChanged(TextBufferListener* source, const EditContext* context, unsigned hints,
                          int line) override;
     void OnEditAction(int action, std::string_view text) override;
@@ -76,10 +81,19 @@ public:
     int TopLine() const { return m_topLine; }
     int FirstColumn() const { return m_firstColumn; }
     void EnsureVisible(TextPoint point);
+    // As EnsureVisible, but a line off screen comes to the middle rows, so
+    // what was searched for is seen with the text around it.
+    void EnsureVisibleCentred(TextPoint point);
     void ScrollToLine(int line);
     void ScrollToChar(int column);
+    // Where the line numbers end and the margin starts, and where the text
+    // starts.
+    int MarginLeft() const { return m_gutterWidth; }
+    int TextLeft() const { return m_gutterWidth + kMarginWidth; }
     QPoint TextToClient(TextPoint point) const;
     TextPoint ClientToText(QPoint pixel) const;
+    // The character boundary nearest to pixel, where a click puts the caret.
+    TextPoint ClientToCaret(QPoint pixel) const;
     int GetLineHeight() const;
     int GetCharWidth() const;
     int GetScreenLines() const;
@@ -96,6 +110,11 @@ public:
     bool HasPainted() const { return m_firstPaintDone; }
     QRect CaretRect() const;
     bool HasBookmarks() const { return m_hasBookmarks; }
+    void SetShowLineNumbers(bool on);
+    bool ShowsLineNumbers() const { return m_showLineNumbers; }
+    void SetHighlightCurrentLine(bool on);
+    bool HighlightsCurrentLine() const { return m_highlightCurrentLine; }
+    QColor CurrentLineColour() const;
 
     // Splitter siblings: views that follow this one's vertical or
     // horizontal scrolling.
@@ -154,6 +173,7 @@ protected:
 
     virtual void DrawLine(QPainter& painter, const QRect& rect, int line);
     virtual void DrawMargin(QPainter& painter, const QRect& rect, int line);
+    void DrawLineNumber(QPainter& painter, const QRect& rect, int line);
     void UpdateCaret();
     void RecalcVertScrollBar();
     void RecalcHorzScrollBar();
@@ -183,6 +203,8 @@ private:
     void ClampTopLine();
     void UpdateDrawSelection();
     void ResetMetrics();
+    void PrepareGlyphs();
+    void UpdateGutterWidth();
     void ScrollLinesBy(int delta);
     void OnAutoScrollTimer();
     void StartDrag();
@@ -220,6 +242,15 @@ private:
     int m_maxLineLength = -1;
     int m_tabSize = 4;
     QFont m_font;
+    // The text font's glyphs, placed cell by cell when drawing.
+    QRawFont m_rawFont;
+    std::array<quint32, 128> m_asciiGlyphs{};
+    bool m_glyphsReady = false;
+    bool m_showLineNumbers = false;
+    bool m_highlightCurrentLine = false;
+    int m_gutterWidth = 0;
+    // The caret's line as last drawn highlighted.
+    int m_highlightedLine = -1;
     bool m_focused = false;
     bool m_hasBookmarks = false;
     bool m_caretShown = false;

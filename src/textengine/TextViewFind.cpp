@@ -126,7 +126,7 @@ void CTextView::HighlightText(TextPoint pos, int length)
     m_anchor = end;
     SetCursorPos(end);
     SetSelection(pos, end);
-    EnsureVisible(end);
+    EnsureVisibleCentred(end);
 }
 
 // Commands --------------------------------------------------------------------

@@ -51,7 +51,7 @@ const QCursor& MarginCursor()
 // Over the selected text or the cell that shows a selected line break.
 bool OverSelection(const CTextView& view, QPoint pixel)
 {
-    if (!view.IsSelection() || pixel.x() < CTextView::kMarginWidth || pixel.y() < 0
+    if (!view.IsSelection() || pixel.x() < view.TextLeft() || pixel.y() < 0
         || pixel.y() >= (view.LineCount() - view.TopLine()) * view.GetLineHeight())
         return false;
     const TextPoint at = view.ClientToText(pixel);
@@ -77,7 +77,7 @@ void CTextView::mousePressEvent(QMouseEvent* event)
         // The context menu acts on the selection it was opened over;
         // elsewhere it acts where it was opened.
         if (!OverSelection(*this, pixel))
-            ApplyMove(ClientToText(pixel + QPoint(GetCharWidth() / 2, 0)), false);
+            ApplyMove(ClientToCaret(pixel), false);
         event->accept();
         return;
     }
@@ -87,7 +87,7 @@ void CTextView::mousePressEvent(QMouseEvent* event)
     }
     event->accept();
 
-    if (pixel.x() < kMarginWidth) {
+    if (pixel.x() < TextLeft()) {
         if (ctrl) {
             SelectAll();
             return;
@@ -97,7 +97,7 @@ void CTextView::mousePressEvent(QMouseEvent* event)
         m_lineMode = true;
         m_wordMode = false;
     } else {
-        const TextPoint at = ClientToText(pixel + QPoint(GetCharWidth() / 2, 0));
+        const TextPoint at = ClientToCaret(pixel);
         if (!shift && OverSelection(*this, pixel)) {
             // Wait for a move: it may be a drag or just a click.
             m_dragPending = true;
@@ -130,7 +130,7 @@ void CTextView::mouseMoveEvent(QMouseEvent* event)
         }
     }
     if (m_selecting) {
-        if (m_lineMode && pixel.x() >= kMarginWidth)
+        if (m_lineMode && pixel.x() >= TextLeft())
             m_lineMode = false;
         ExtendMouseSelection(pixel);
     }
@@ -153,7 +153,7 @@ void CTextView::mouseReleaseEvent(QMouseEvent* event)
 void CTextView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint pixel = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || pixel.x() < kMarginWidth) {
+    if (event->button() != Qt::LeftButton || pixel.x() < TextLeft()) {
         mousePressEvent(event);
         return;
     }
@@ -167,7 +167,7 @@ void CTextView::mouseDoubleClickEvent(QMouseEvent* event)
     if (cell.x < int(line.size()) && IsWordByte(line[size_t(cell.x)]))
         SelectWordAt(cell);
     else
-        ApplyMove(ClientToText(pixel + QPoint(GetCharWidth() / 2, 0)), false);
+        ApplyMove(ClientToCaret(pixel), false);
     m_lineMode = false;
     m_wordMode = true;
     m_selecting = true;
@@ -281,7 +281,7 @@ void CTextView::ExtendMouseSelection(QPoint pixel)
         return;
     }
 
-    const TextPoint at = ClientToText(pixel + QPoint(GetCharWidth() / 2, 0));
+    const TextPoint at = ClientToCaret(pixel);
     if (!m_wordMode) {
         SetCursorPos(at);
         SetSelection(m_anchor, at);
@@ -316,7 +316,7 @@ void CTextView::EndMouseSelection()
 void CTextView::UpdateCursorShape(QPoint pixel)
 {
     QWidget* area = viewport();
-    if (pixel.x() < kMarginWidth) {
+    if (pixel.x() < TextLeft()) {
         if (area->cursor().shape() != Qt::BitmapCursor)
             area->setCursor(MarginCursor());
         return;

@@ -1,24 +1,36 @@
-// Drawing of CTextView: margin, coloured runs with tabs expanded and UTF-8
-// characters in single cells, the selection and the caret.
+// Drawing of CTextView: line numbers, margin, coloured text, the selection
+// and the caret. Every character is drawn at the left edge of its own cells,
+// the same grid TextToClient and ClientToText use: a font's advance is rarely
+// a whole number of pixels, and text drawn at its own advance drifts away
+// from the caret and shows gaps where colours change.
 
 #include "textengine/TextView.h"
 
 #include "textengine/MarginIcons.h"
 #include "textengine/TextCells.h"
 
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
 
 namespace {
 
-// Where a run of one colour pair is drawn: consecutive cells share a
-// drawText call.
-struct Segment
+// A run of columns sharing one background.
+struct BackgroundRun
+{
+    int from = 0;
+    int to = 0;
+    QColor colour;
+};
+
+// A character the text font has no glyph for: drawn alone, so the font
+// fallback can find one, but still at its cell.
+struct FallbackCell
 {
     int column = 0;
     QString text;
-    QColor foreground;
-    QColor background;
+    QColor colour;
 };
 
 } // namespace
@@ -30,8 +42,16 @@ void CTextView::paintEvent(QPaintEvent* event)
         DrawRows(painter, area);
     if (m_caretShown && m_caretBlinkOn) {
         const QRect caret = CaretRect();
-        if (caret.intersects(event->rect()))
-            painter.fillRect(caret, ColourOf(ColourText));
+        if (caret.intersects(event->rect())) {
+            if (OverwriteCaret()) {
+                // A block shows the character it covers, inverted.
+                painter.setCompositionMode(QPainter::CompositionMode_Difference);
+                painter.fillRect(caret, Qt::white);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            } else {
+                painter.fillRect(caret, ColourOf(ColourText));
+            }
+        }
     }
     if (!m_firstPaintDone && m_buffer) {
         m_firstPaintDone = true;
@@ -45,15 +65,31 @@ void CTextView::DrawRows(QPainter& painter, const QRect& area)
     const int height = GetLineHeight();
     const int width = viewport()->width();
     const int count = LineCount();
+    const int textLeft = TextLeft();
     const int firstRow = std::max(0, area.top() / height);
     const int lastRow = area.bottom() / height;
     for (int row = firstRow; row <= lastRow; ++row) {
         const int line = m_topLine + row;
         const int y = row * height;
         const int shown = line < count ? line : -1;
-        DrawMargin(painter, QRect(0, y, kMarginWidth, height), shown);
-        DrawLine(painter, QRect(kMarginWidth, y, width - kMarginWidth, height), shown);
+        if (m_gutterWidth > 0)
+            DrawLineNumber(painter, QRect(0, y, m_gutterWidth, height), shown);
+        DrawMargin(painter, QRect(m_gutterWidth, y, kMarginWidth, height), shown);
+        DrawLine(painter, QRect(textLeft, y, width - textLeft, height), shown);
     }
+}
+
+void CTextView::DrawLineNumber(QPainter& painter, const QRect& rect, int line)
+{
+    const QPalette& colours = palette();
+    painter.fillRect(rect, colours.color(QPalette::Window));
+    if (line < 0)
+        return;
+    painter.setPen(line == m_cursor.y ? colours.color(QPalette::WindowText)
+                                      : colours.color(QPalette::PlaceholderText));
+    const int pad = GetCharWidth() / 2;
+    painter.drawText(rect.adjusted(0, 0, -pad, 0), Qt::AlignRight | Qt::AlignTop,
+                     QString::number(line + 1));
 }
 
 void CTextView::DrawMargin(QPainter& painter, const QRect& rect, int line)
@@ -77,16 +113,33 @@ void CTextView::DrawMargin(QPainter& painter, const QRect& rect, int line)
                            *icon);
 }
 
+void CTextView::PrepareGlyphs()
+{
+    if (m_glyphsReady)
+        return;
+    m_rawFont = QRawFont::fromFont(m_font);
+    QString ascii;
+    for (int c = 0; c < 128; ++c)
+        ascii += QChar(c < 0x20 || c == 0x7F ? u' ' : char16_t(c));
+    const QList<quint32> glyphs = m_rawFont.isValid() ? m_rawFont.glyphIndexesForString(ascii)
+                                                      : QList<quint32>();
+    for (int c = 0; c < 128; ++c)
+        m_asciiGlyphs[size_t(c)] = glyphs.size() == 128 ? glyphs[c] : 0;
+    m_glyphsReady = true;
+}
+
 void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
 {
     if (line < 0) {
         painter.fillRect(rect, ColourOf(ColourEmptyArea));
         return;
     }
+    PrepareGlyphs();
     const std::string_view text = Line(line);
     const int length = int(text.size());
     const int charWidth = GetCharWidth();
-    const QColor background = ColourOf(ColourLineBackground);
+    const bool currentLine = m_highlightCurrentLine && line == m_cursor.y;
+    const QColor background = currentLine ? CurrentLineColour() : ColourOf(ColourLineBackground);
     const QColor selBackground = ColourOf(ColourSelBackground);
     const QColor selText = ColourOf(ColourSelText);
 
@@ -108,19 +161,15 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
                         : m_drawSelStart.y == line ? m_drawSelStart.x : length + 1;
     const int selTo = m_drawSelEnd.y > line ? length + 1
                       : m_drawSelEnd.y == line ? m_drawSelEnd.x : 0;
-    const int baseline = rect.top() + QFontMetrics(m_font).ascent();
+    const qreal baseline = rect.top() + QFontMetrics(m_font).ascent();
+    const auto cellX = [&](int column) { return rect.left() + (column - m_firstColumn) * charWidth; };
 
-    Segment segment;
-    auto flush = [&] {
-        if (segment.text.isEmpty())
-            return;
-        const int x = rect.left() + (segment.column - m_firstColumn) * charWidth;
-        const QRect cells(x, rect.top(), int(segment.text.size()) * charWidth, rect.height());
-        painter.fillRect(cells, segment.background);
-        painter.setPen(segment.foreground);
-        painter.drawText(x, baseline, segment.text);
-        segment.text.clear();
-    };
+    QVarLengthArray<BackgroundRun, 16> backgrounds;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    // Where each colour's glyphs start in glyphs and positions.
+    QVarLengthArray<std::pair<qsizetype, QColor>, 16> inks;
+    QVarLengthArray<FallbackCell, 4> fallbacks;
 
     int block = 0;
     int colourIndex = ColourText;
@@ -138,45 +187,66 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
             runColour = ColourOf(colourIndex);
             lastIndex = colourIndex;
         }
-        const QColor fg = selected ? selText : runColour;
-        const QColor bg = selected ? selBackground : background;
         const auto c = static_cast<unsigned char>(text[size_t(x)]);
-        int cellBytes = 1;
-        int width = 1;
-        QString cell;
-        if (c == '\t') {
-            width = m_tabSize - column % m_tabSize;
-            cell = QString(width, u' ');
-        } else if (c < 0x80) {
-            cell = QChar(c < 0x20 ? u' ' : char16_t(c));
-        } else {
-            cellBytes = TextCells::CellLength(text, x);
-            cell = cellBytes > 1 ? QString::fromUtf8(text.data() + x, cellBytes)
-                                 : QString(QChar(char16_t(c)));  // shown as Latin-1
-        }
+        const int cellBytes = c < 0x80 ? 1 : TextCells::CellLength(text, x);
+        const int width = c < 0x80 && c != '\t' ? 1
+                                                : TextCells::CellWidth(text, x, column, m_tabSize);
         if (column + width > m_firstColumn) {
-            // Wide or combining characters keep to their own cell.
-            const bool single = c < 0x80;
-            if (!single || segment.text.isEmpty() || fg != segment.foreground
-                || bg != segment.background) {
-                flush();
-                const int visibleFrom = std::max(column, m_firstColumn);
-                segment.column = visibleFrom;
-                segment.foreground = fg;
-                segment.background = bg;
-                if (column < m_firstColumn)
-                    cell = QString(column + width - m_firstColumn, u' ');
+            const QColor& bg = selected ? selBackground : background;
+            const int from = std::max(column, m_firstColumn);
+            if (!backgrounds.isEmpty() && backgrounds.back().to == from
+                && backgrounds.back().colour == bg)
+                backgrounds.back().to = column + width;
+            else
+                backgrounds.append({from, column + width, bg});
+            // A character scrolled half out of view shows only its background.
+            if (column >= m_firstColumn && c > 0x20 && c != 0x7F) {
+                const QColor& fg = selected ? selText : runColour;
+                quint32 glyph = c < 0x80 ? m_asciiGlyphs[c] : 0;
+                QString fallback;
+                if (c >= 0x80) {
+                    fallback = cellBytes > 1 ? QString::fromUtf8(text.data() + x, cellBytes)
+                                             : QString(QChar(char16_t(c)));  // shown as Latin-1
+                    const QList<quint32> own = m_rawFont.glyphIndexesForString(fallback);
+                    if (own.size() == 1)
+                        glyph = own[0];
+                }
+                if (glyph != 0) {
+                    if (inks.isEmpty() || inks.back().second != fg)
+                        inks.append({glyphs.size(), fg});
+                    glyphs.append(glyph);
+                    positions.append(QPointF(cellX(column), baseline));
+                } else {
+                    if (fallback.isEmpty())
+                        fallback = QChar(char16_t(c));
+                    fallbacks.append({column, fallback, fg});
+                }
             }
-            segment.text += cell;
-            if (!single)
-                flush();
         }
         column += width;
         x += cellBytes;
     }
-    flush();
 
-    int right = rect.left() + (column - m_firstColumn) * charWidth;
+    for (const BackgroundRun& run : backgrounds)
+        painter.fillRect(QRect(cellX(run.from), rect.top(), (run.to - run.from) * charWidth,
+                               rect.height()),
+                         run.colour);
+    for (qsizetype i = 0; i < inks.size(); ++i) {
+        const qsizetype from = inks[i].first;
+        const qsizetype to = i + 1 < inks.size() ? inks[i + 1].first : glyphs.size();
+        QGlyphRun run;
+        run.setRawFont(m_rawFont);
+        run.setGlyphIndexes(glyphs.mid(from, to - from));
+        run.setPositions(positions.mid(from, to - from));
+        painter.setPen(inks[i].second);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    for (const FallbackCell& cell : fallbacks) {
+        painter.setPen(cell.colour);
+        painter.drawText(QPointF(cellX(cell.column), baseline), cell.text);
+    }
+
+    int right = cellX(column);
     if (x >= length) {
         // The line break counts as one selected cell when it is selected.
         if (length >= selFrom && length < selTo && column >= m_firstColumn) {
@@ -187,5 +257,16 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
     right = std::max(right, rect.left());
     if (right < rect.right() + 1)
         painter.fillRect(QRect(right, rect.top(), rect.right() + 1 - right, rect.height()),
-                         ColourOf(ColourEmptyArea));
+                         currentLine ? background : ColourOf(ColourEmptyArea));
+}
+
+QColor CTextView::CurrentLineColour() const
+{
+    // A light tint of the selection colour over the text background.
+    const QColor base = ColourOf(ColourLineBackground);
+    const QColor tint = ColourOf(ColourSelBackground);
+    constexpr int kShare = 12;  // percent of the tint
+    return QColor((base.red() * (100 - kShare) + tint.red() * kShare) / 100,
+                  (base.green() * (100 - kShare) + tint.green() * kShare) / 100,
+                  (base.blue() * (100 - kShare) + tint.blue() * kShare) / 100);
 }

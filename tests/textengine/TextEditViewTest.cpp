@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -535,4 +536,20 @@ TEST(TextEditView, TypingAfterAnotherChangeOrElsewhereIsANewStep)
     EXPECT_EQ(f.Lines(), Lines({"znex two"}));
     f.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Lines(), Lines({"nex two"}));
+}
+
+TEST(TextEditView, TypingAfterASaveUndoesBackToTheSavedText)
+{
+    EditFixture f({"one"});
+    f.Place({3, 0});
+    f.TypeText("xy");
+    QTemporaryDir folder;
+    ASSERT_TRUE(f.buffer.SaveFile(folder.filePath(QStringLiteral("saved.txt")), LineEndCrLf, true));
+    EXPECT_FALSE(f.buffer.IsModified());
+    f.TypeText("abc");
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), Lines({"onexy"}));
+    EXPECT_FALSE(f.buffer.IsModified());
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), Lines({"one"}));
 }

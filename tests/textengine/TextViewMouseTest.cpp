@@ -98,7 +98,7 @@ void ExpectCursor(const CTextView& view, TextPoint expected)
 
 TEST(TextViewMouse, ClickLandsOnTheNearestCharacterBoundary)
 {
-    // "a", "é" (2 bytes), "中" (3 bytes), "b".
+    // "a", "é" (2 bytes), "中" (3 bytes, two cells), "b".
     MouseFixture f({"a\xC3\xA9\xE4\xB8\xAD" "b", "xyz"});
     struct Case
     {
@@ -107,8 +107,8 @@ TEST(TextViewMouse, ClickLandsOnTheNearestCharacterBoundary)
         int expected;
     };
     for (const Case c : {Case{0, 0.25, 0}, Case{0, 0.75, 1}, Case{1, 0.25, 1}, Case{1, 0.75, 3},
-                         Case{2, 0.25, 3}, Case{2, 0.75, 6}, Case{3, 0.75, 7},
-                         Case{12, 0.5, 7}}) {
+                         Case{2, 0.25, 3}, Case{2, 0.75, 3}, Case{3, 0.25, 6},
+                         Case{3, 0.75, 6}, Case{4, 0.75, 7}, Case{12, 0.5, 7}}) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << " at " << c.fraction);
         f.Click(f.Cell(c.column, 0, c.fraction));
         ExpectCursor(f.view, {c.expected, 0});

@@ -85,19 +85,22 @@ TEST(TextView, TabsExpandToTheNextMultipleOfFour)
     EXPECT_EQ(f.view.ClientToText(f.CellCentre(7, 0)), (TextPoint{3, 0}));
 }
 
-TEST(TextView, Utf8CharactersAreSingleCells)
+TEST(TextView, Utf8CharactersTakeOneCellAndWideOnesTwo)
 {
-    // a, e-acute (2 bytes), a CJK character (3 bytes), b, and a stray byte.
+    // a, e-acute (2 bytes), a CJK character (3 bytes, two cells), b, and a
+    // stray byte.
     ViewFixture f({"a\xC3\xA9\xE4\xB8\xAD" "b\xFF" "c"});
-    EXPECT_EQ(f.view.ExpandedLineLength(0), 6);
+    EXPECT_EQ(f.view.ExpandedLineLength(0), 7);
     const struct
     {
         int column;
         int byte;
-    } cells[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 7}, {5, 8}, {6, 9}, {9, 9}};
+        bool starts;  // the character starts at this column
+    } cells[] = {{0, 0, true},  {1, 1, true},  {2, 3, true}, {3, 3, false},
+                 {4, 6, true},  {5, 7, true},  {6, 8, true}, {7, 9, true}, {9, 9, false}};
     for (const auto& c : cells) {
         EXPECT_EQ(f.view.ClientToText(f.CellCentre(c.column, 0)).x, c.byte) << c.column;
-        if (c.column <= 6) {
+        if (c.starts) {
             EXPECT_EQ(f.view.ExpandedColumn({c.byte, 0}), c.column) << c.byte;
         }
     }
