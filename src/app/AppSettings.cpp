@@ -108,6 +108,9 @@ void LoadSettings(AppSettings& s, const SettingsStore& store)
         store.GetProfileString(kEditor, QStringLiteral("Font"), QStringLiteral("Courier New")),
         kFontBytes);
     s.editor.fontSize = store.GetProfileInt(kEditor, QStringLiteral("FontSize"), 10);
+    s.editor.showLineNumbers = store.GetProfileInt(kEditor, QStringLiteral("showLineNumbers"), 0);
+    s.editor.highlightCurrentLine =
+        store.GetProfileInt(kEditor, QStringLiteral("highlightCurrentLine"), 0);
     for (int i = 1; i <= StyleColorCount; ++i)
         s.editor.colour[size_t(i)] =
             store.GetProfileInt(kColors, QString::fromLatin1(StyleColorName(i)), AutomaticColor);
@@ -140,6 +143,9 @@ void SaveSettings(const AppSettings& s, SettingsStore& store)
 
     store.WriteProfileString(kEditor, QStringLiteral("Font"), s.editor.font);
     store.WriteProfileInt(kEditor, QStringLiteral("FontSize"), s.editor.fontSize);
+    store.WriteProfileInt(kEditor, QStringLiteral("showLineNumbers"), s.editor.showLineNumbers);
+    store.WriteProfileInt(kEditor, QStringLiteral("highlightCurrentLine"),
+                          s.editor.highlightCurrentLine);
     for (int i = 1; i <= StyleColorCount; ++i)
         store.WriteProfileInt(kColors, QString::fromLatin1(StyleColorName(i)),
                               s.editor.colour[size_t(i)]);

@@ -35,6 +35,9 @@ struct EditorStyle
     int fontSize = 0;
     // Slots 1..13 in stored form (red in bits 16..23); index 0 unused.
     std::array<std::int32_t, StyleColorCount + 1> colour{};
+    // View > Line Numbers and View > Highlight Current Line.
+    int showLineNumbers = 0;
+    int highlightCurrentLine = 0;
 };
 
 struct FileTypeEntry

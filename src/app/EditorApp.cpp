@@ -73,6 +73,7 @@ CEditorApp::CEditorApp() : kinds(MakeViewKinds())
         SaveAllModified();
         checkProjectsOnSaveAll = true;
     });
+    RegisterViewOptions();
 }
 
 CEditorApp::~CEditorApp() = default;

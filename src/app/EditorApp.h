@@ -55,6 +55,7 @@ private:
     void OnAppAbout();
     void OnAppExit();
     void OnFileOpen();
+    void RegisterViewOptions();
     void RegisterDocumentTemplate();
     void QuitAfterFirstPaint(CDocument* document);
 

@@ -121,6 +121,9 @@ MenuItem ViewPopup()
         Cmd("&Output", ID_VIEW_OUTPUT),
         Cmd("&Status Bar", ID_VIEW_STATUS_BAR),
         Sep(),
+        Cmd("Line &Numbers", ID_VIEW_LINE_NUMBERS),
+        Cmd("&Highlight Current Line", ID_VIEW_HIGHLIGHT_LINE),
+        Sep(),
         Cmd("&Full Screen\tF11", ID_VIEW_FULLSCREEN),
     });
 }

@@ -51,6 +51,10 @@ constexpr std::array kStrings = {
     // Command prompt: status-bar text, then "\n" and the tool tip.
     StringEntry{ID_VIEW_PROPERTIES,
                 "Show or hide the tag properties window\nToggle Tag Properties"},
+    StringEntry{ID_VIEW_LINE_NUMBERS,
+                "Show or hide line numbers left of the text\nToggle Line Numbers"},
+    StringEntry{ID_VIEW_HIGHLIGHT_LINE,
+                "Show or hide a band behind the line of the caret\nToggle Highlight Current Line"},
     StringEntry{IDS_APP_TITLE, "Orvane Studio"},
     StringEntry{ID_INDICATOR_CAPS, "CAP"},
     StringEntry{ID_INDICATOR_NUM, "NUM"},

@@ -204,6 +204,8 @@ constexpr int ID_VIEW_PROJECT_MANAGER = 32780;
 constexpr int ID_VIEW_OUTPUT = 32781;
 constexpr int ID_VIEW_PROPERTIES = 32782;    // always disabled
 constexpr int ID_VIEW_FULLSCREEN = 32817;
+constexpr int ID_VIEW_LINE_NUMBERS = 32960;
+constexpr int ID_VIEW_HIGHLIGHT_LINE = 32961;
 
 // Project menu and toolbar
 constexpr int ID_PROJECT_OPEN = 32776;

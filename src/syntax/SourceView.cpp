@@ -57,12 +57,12 @@ void CSourceView::OnInitialUpdate()
         && MatchFileType(settings->fileTypes, document->GetPathName())
         && !SourceViewOffered(settings->fileTypes, document->GetPathName()))
         document->textBuffer.SetReadOnly(true);
-    ApplyEditorFont();
+    ApplyEditorSettings();
 }
 
 void CSourceView::OnUpdate(CView*, int)
 {
-    ApplyEditorFont();
+    ApplyEditorSettings();
     if (COrvaneDoc* document = Document())
         document->colouring = COrvaneDoc::ColouringForPath(document->GetPathName());
     RecolourAll();
@@ -74,7 +74,7 @@ void CSourceView::OnDocumentClosing()
     DetachFromBuffer();
 }
 
-void CSourceView::ApplyEditorFont()
+void CSourceView::ApplyEditorSettings()
 {
     const AppSettings* settings = TheDocumentServices().settings;
     if (!settings)
@@ -86,6 +86,8 @@ void CSourceView::ApplyEditorFont()
     font.setStyleHint(QFont::TypeWriter);
     if (font != TextFont())
         SetFont(font);
+    SetShowLineNumbers(settings->editor.showLineNumbers != 0);
+    SetHighlightCurrentLine(settings->editor.highlightCurrentLine != 0);
 }
 
 std::optional<CView::CaretStatus> CSourceView::SourceViewStatus() const

@@ -31,8 +31,9 @@ public:
     std::optional<CaretStatus> SourceViewStatus() const override;
     bool DocumentReadOnly() const override;
 
-    // The editor font of the settings at the screen's resolution.
-    void ApplyEditorFont();
+    // The editor font of the settings at the screen's resolution, and the
+    // line number and current line switches.
+    void ApplyEditorSettings();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
