@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -21,9 +23,10 @@ class SplitBox : public QWidget
 public:
     using PointHandler = std::function<void(QPoint)>;
 
-    SplitBox(bool rows, QWidget* owner, PointHandler moved, PointHandler dropped,
-             std::function<void()> doubleClicked)
-        : m_rows(rows), m_owner(owner), m_moved(std::move(moved)), m_dropped(std::move(dropped)),
+    SplitBox(bool rows, QWidget* owner, const QScrollBar* bar, PointHandler moved,
+             PointHandler dropped, std::function<void()> doubleClicked)
+        : m_rows(rows), m_owner(owner), m_bar(bar), m_moved(std::move(moved)),
+          m_dropped(std::move(dropped)),
           m_doubleClicked(std::move(doubleClicked))
     {
         setObjectName(rows ? QStringLiteral("RowSplitBox") : QStringLiteral("ColumnSplitBox"));
@@ -33,7 +36,10 @@ public:
 
     QSize sizeHint() const override
     {
-        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        // As thick as the scroll bar it sits on, which styles may draw wider
+        // than their nominal extent.
+        const int extent = m_bar ? (m_rows ? m_bar->sizeHint().width() : m_bar->sizeHint().height())
+                                 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         return m_rows ? QSize(extent, kThickness) : QSize(kThickness, extent);
     }
 
@@ -83,6 +89,7 @@ private:
 
     bool m_rows;
     QWidget* m_owner;
+    QPointer<const QScrollBar> m_bar;
     PointHandler m_moved;
     PointHandler m_dropped;
     std::function<void()> m_doubleClicked;
@@ -389,7 +396,8 @@ void CSplitterWnd::UpdateSplitBoxes()
         }
         if (!box) {
             box = new SplitBox(
-                rows, this, [this, rows](QPoint point) { OnSplitBoxMoved(rows, point); },
+                rows, this, rows ? host->verticalScrollBar() : host->horizontalScrollBar(),
+                [this, rows](QPoint point) { OnSplitBoxMoved(rows, point); },
                 [this, rows](QPoint point) { OnSplitBoxDropped(rows, point); },
                 [this, rows] { SplitInMiddle(rows); });
             host->addScrollBarWidget(box, rows ? Qt::AlignTop : Qt::AlignLeft);

@@ -323,10 +323,16 @@ TEST(SplitterWnd, DraggingASplitBoxSplitsWhereItIsDropped)
         const QRect bar = g.Frame(c.rows ? static_cast<QWidget*>(g.Pane(0, 0)->verticalScrollBar())
                                          : g.Pane(0, 0)->horizontalScrollBar());
         const QRect boxFrame = g.Frame(box);
-        if (c.rows)
+        // As thick as the scroll bar, flush with its edges.
+        if (c.rows) {
             EXPECT_LE(boxFrame.bottom(), bar.top());
-        else
+            EXPECT_EQ(boxFrame.left(), bar.left());
+            EXPECT_EQ(boxFrame.width(), bar.width());
+        } else {
             EXPECT_LE(boxFrame.right(), bar.left());
+            EXPECT_EQ(boxFrame.top(), bar.top());
+            EXPECT_EQ(boxFrame.height(), bar.height());
+        }
 
         const QPoint to = box->mapFrom(g.splitter.get(), target);
         QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
