@@ -365,6 +365,30 @@ TEST(FindCommand, FindPreviousWalksBackwardsAndFindNextRepeatsTheDirection)
     ExpectSelection(f.view, {0, 1}, {2, 1});
 }
 
+TEST(FindCommand, AMatchOffScreenComesToTheMiddleRowsAndOneOnScreenStaysPut)
+{
+    Lines lines(300, "filler");
+    lines[40] = lines[45] = lines[250] = "needle";
+    FindFixture f(lines);
+    const int rows = f.view.GetScreenLines();
+    ASSERT_GT(rows, 10);
+    ASSERT_LT(rows, 40);
+    f.prompter.ExpectDialog(FindScript("needle"));
+    f.Run(ID_EDIT_FIND);
+    ExpectSelection(f.view, {0, 40}, {6, 40});
+    EXPECT_EQ(f.view.TopLine(), 40 - rows / 2);
+
+    f.Run(ID_EDIT_FIND_NEXT);  // line 45 is on screen already
+    ExpectSelection(f.view, {0, 45}, {6, 45});
+    EXPECT_EQ(f.view.TopLine(), 40 - rows / 2);
+
+    f.Run(ID_EDIT_FIND_NEXT);
+    EXPECT_EQ(f.view.TopLine(), 250 - rows / 2);
+    f.Run(ID_EDIT_FIND_NEXT);  // round to the top
+    ExpectSelection(f.view, {0, 40}, {6, 40});
+    EXPECT_EQ(f.view.TopLine(), 40 - rows / 2);
+}
+
 TEST(FindCommand, ActionButtonsNeedTextToFind)
 {
     FindFixture f({"abc"});
