@@ -184,8 +184,18 @@ void CChildFrame::changeEvent(QEvent* event)
         FocusActiveView();
 }
 
-void CChildFrame::SetViewTabs(const QStringList& names)
+void CChildFrame::SetViewTabs(const QStringList& offered)
 {
+    // Only kinds the program can show; when it can show none of them, the
+    // source view stays in their place and its tab says so.
+    QStringList names;
+    for (const QString& name : offered) {
+        const ViewKind* kind = KindNamed(name);
+        if (kind && CanCreateViewOfClass(kind->viewClass))
+            names.append(name);
+    }
+    if (names.isEmpty() && !offered.isEmpty())
+        names.append(Kinds().front()->name);
     int selected = m_viewTabs->GetCurSel();
     // The shown view keeps its tab selected even when the tabs before it
     // change.

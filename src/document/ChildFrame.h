@@ -35,7 +35,8 @@ public:
     void ActivateFrame() override;
     void DestroyFrame() override;
 
-    void SetViewTabs(const QStringList& names);
+    // The tabs of the offered kinds whose views the program has.
+    void SetViewTabs(const QStringList& offered);
     void ShowFirstTab();
     bool ShowView(CDocument* document, const QString& name);
     void SetFrameIcon(const QString& path);

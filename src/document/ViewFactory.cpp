@@ -20,3 +20,9 @@ CView* CreateViewOfClass(const QString& className, QWidget* parent)
     auto it = Makers().find(className);
     return it == Makers().end() || !it->second ? nullptr : it->second(parent);
 }
+
+bool CanCreateViewOfClass(const QString& className)
+{
+    auto it = Makers().find(className);
+    return it != Makers().end() && it->second;
+}

@@ -1,5 +1,7 @@
 #include "framework/QtPrompter.h"
 
+#include "framework/FileDialogSize.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -33,6 +35,7 @@ void ConfigureFileDialog(QFileDialog& dialog, const Prompter::FileRequest& reque
     dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
+    FitFileDialogToColumns(dialog);
 }
 
 Prompter::FileAnswer MakeAnswer(const QFileDialog& dialog, bool accepted)

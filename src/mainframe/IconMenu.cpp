@@ -1,7 +1,9 @@
 #include "mainframe/IconMenu.h"
 
 #include "framework/CommandActions.h"
+#include "mainframe/MenuPrompts.h"
 #include "resources/MenuTables.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
 #include <QIcon>
@@ -19,6 +21,11 @@ QString PlainLabel(const QString& text)
     if (label.endsWith(QLatin1String("...")))
         label.chop(3);
     return label;
+}
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 } // namespace
@@ -59,7 +66,11 @@ bool CIconMenu::LoadMenu(int resourceId)
                 case Resources::MenuItem::Command: {
                     const QString text = QString::fromUtf8(item.text);
                     QAction* action = m_commands.Action(item.id, text);
-                    action->setToolTip(PlainLabel(text));
+                    const std::string_view tip = Resources::CommandToolTip(item.id);
+                    action->setToolTip(tip.empty() ? PlainLabel(text) : FromView(tip));
+                    // Menus and toolbar buttons hand this to the status bar
+                    // while the pointer is on them.
+                    action->setStatusTip(FromView(Resources::CommandPrompt(item.id)));
                     menu->addAction(action);
                     break;
                 }
@@ -74,9 +85,12 @@ bool CIconMenu::LoadMenu(int resourceId)
         fill(menu, top.items);
     }
     // Each popup refreshes its commands just before it opens.
-    for (QMenu* popup : std::as_const(m_popups))
+    for (QMenu* popup : std::as_const(m_popups)) {
         QObject::connect(popup, &QMenu::aboutToShow, popup,
                          [this, popup] { m_commands.UpdateMenu(popup); });
+        if (m_owner)
+            ShowPromptsOfGreyedItems(*popup, *m_owner);
+    }
     return true;
 }
 

@@ -40,12 +40,6 @@ QString BarName(int controlId)
     return QStringLiteral("Bar%1").arg(controlId);
 }
 
-QString PaneText(int paneId)
-{
-    const char* text = Resources::LoadString(paneId);
-    return text ? QString::fromUtf8(text) : QString();
-}
-
 void UseBundledIconTheme()
 {
     // Without a desktop session Qt knows no theme; ours is installed with
@@ -163,8 +157,14 @@ void CMainFrame::CreateToolBars()
         m_toolBars.emplace(def.controlId, bar);
         if (def.controlId == IDW_FULLSCREEN_TOOLBAR) {
             // It may not dock: a small window of its own, shown only in
-            // full-screen mode.
-            bar->setWindowFlags(Qt::Tool);
+            // full-screen mode. Without a frame, as a window manager's title
+            // bar would not fit its one button; it names what it does.
+            bar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            for (QAction* action : bar->actions()) {
+                const std::string_view name = Resources::CommandToolTip(action->data().toInt());
+                action->setIconText(QString::fromUtf8(name.data(), qsizetype(name.size())));
+            }
             bar->setMovable(false);
             bar->hide();
             m_fullScreenBar = bar;
@@ -182,25 +182,6 @@ void CMainFrame::CreateDockingBars()
     m_outputBar->resize(300, 150);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputBar);
     m_findInFiles = new CFindInFilesSearch(*m_outputBar, this);
-}
-
-void CMainFrame::CreateStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(BarName(IDW_STATUS_BAR));
-    for (int paneId : Resources::StatusPanes()) {
-        if (paneId == 0)
-            continue;  // the message pane is the bar's own
-        auto* pane = new QLabel(QStringLiteral(" "), bar);
-        pane->setObjectName(QStringLiteral("Pane%1").arg(paneId));
-        // As wide as its string, so longer texts have room reserved.
-        const QString text = PaneText(paneId);
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 8);
-        pane->setFrameShape(QFrame::StyledPanel);
-        pane->setFrameShadow(QFrame::Sunken);
-        bar->addPermanentWidget(pane);
-        m_panes.emplace(paneId, pane);
-    }
 }
 
 void CMainFrame::InstallAccelerators()
@@ -286,36 +267,6 @@ CCmdRoute CMainFrame::CommandRoute() const
     targets.push_back(const_cast<CMainFrame*>(this));
     targets.push_back(m_application);
     return CCmdRoute(std::move(targets));
-}
-
-void CMainFrame::UpdateStatusPanes()
-{
-    const CView* view = nullptr;
-    if (auto* child = dynamic_cast<CMDIChildFrame*>(m_mdiArea->currentSubWindow()))
-        view = child->GetActiveView();
-    const std::optional<CView::CaretStatus> caret =
-        view ? view->SourceViewStatus() : std::nullopt;
-
-    auto setPane = [this](int id, const QString& text) {
-        if (QLabel* pane = StatusPane(id); pane && pane->text() != text)
-            pane->setText(text);
-    };
-    QString position = QStringLiteral(" ");
-    if (caret) {
-        QString lines = QString::number(caret->startRow + 1);
-        QString chars = QString::number(caret->startColumn + 1);
-        if (caret->startRow != caret->endRow || caret->startColumn != caret->endColumn) {
-            lines += u'-' + QString::number(caret->endRow + 1);
-            chars += u'-' + QString::number(caret->endColumn + 1);
-        }
-        position = QString::asprintf(Resources::LoadString(ID_INDICATOR_POSITION),
-                                     lines.toUtf8().constData(), chars.toUtf8().constData());
-    }
-    setPane(ID_INDICATOR_POSITION, position);
-    setPane(ID_INDICATOR_OVR,
-            caret && caret->overwrite ? PaneText(ID_INDICATOR_OVR) : QStringLiteral(" "));
-    setPane(ID_INDICATOR_READ, view && view->DocumentReadOnly() ? PaneText(ID_INDICATOR_READ)
-                                                                : QStringLiteral(" "));
 }
 
 void CMainFrame::ReportError(const QString& text)

@@ -68,8 +68,11 @@ public:
     CCommandActions& Commands() { return *m_commands; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QToolBar* ToolBarById(int controlId) const;
+    // A pane by its id; ID_SEPARATOR is the message pane.
     QLabel* StatusPane(int paneId) const;
     void UpdateStatusPanes();
+    // What the message pane shows: a command's prompt or the idle message.
+    QString StatusMessage() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "resources/StringTable.h"
 
+#include "resources/CommandPrompts.h"
 #include "resources/commands.h"
 
 #include <algorithm>
@@ -48,14 +49,8 @@ constexpr std::array kStrings = {
     StringEntry{IDS_ACTION_LABEL_FIRST + 10, "Auto Indent"},
     StringEntry{IDS_ACTION_LABEL_FIRST + 11, "Toggle Comment"},
     StringEntry{IDS_FILE_EXTENSION_EXISTS, "A file extension specified already exists."},
-    // Command prompt: status-bar text, then "\n" and the tool tip.
-    StringEntry{ID_VIEW_PROPERTIES,
-                "Show or hide the tag properties window\nToggle Tag Properties"},
-    StringEntry{ID_VIEW_LINE_NUMBERS,
-                "Show or hide line numbers left of the text\nToggle Line Numbers"},
-    StringEntry{ID_VIEW_HIGHLIGHT_LINE,
-                "Show or hide a band behind the line of the caret\nToggle Highlight Current Line"},
     StringEntry{IDS_APP_TITLE, "Orvane Studio"},
+    StringEntry{IDS_IDLE_MESSAGE, "Ready"},
     StringEntry{ID_INDICATOR_CAPS, "CAP"},
     StringEntry{ID_INDICATOR_NUM, "NUM"},
     StringEntry{ID_INDICATOR_SCRL, "SCRL"},
@@ -84,7 +79,7 @@ const char* LoadString(int id)
         kStrings.begin(), kStrings.end(), id,
         [](const StringEntry& entry, int key) { return entry.id < key; });
     if (it == kStrings.end() || it->id != id)
-        return nullptr;
+        return LoadCommandString(id);
     return it->text;
 }
 

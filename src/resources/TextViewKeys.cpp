@@ -79,6 +79,8 @@ const std::vector<Accelerator>& TextViewAccelerators()
         {"Ctrl+Z", ID_EDIT_UNDO},
         {"Alt+Backspace", ID_EDIT_UNDO},
         {"Ctrl+Y", ID_EDIT_REDO},
+        // The usual second Redo key on Linux desktops.
+        {"Ctrl+Shift+Z", ID_EDIT_REDO},
         {"Ctrl+R", ID_EDIT_REPLACE},
     };
     return table;

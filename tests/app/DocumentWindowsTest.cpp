@@ -5,6 +5,7 @@
 #include "resources/commands.h"
 #include "syntax/Colouring.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -23,6 +24,29 @@ public:
     void RebuildFromDocument() override { ++rebuilds; }
     static inline int rebuilds = 0;
 };
+
+class BrowserStandIn : public QWidget, public CView
+{
+public:
+    explicit BrowserStandIn(QWidget* parent) : QWidget(parent) {}
+    QString ViewClassName() const override { return QStringLiteral("CBrowserView"); }
+    QWidget* ViewWidget() override { return this; }
+};
+
+// Makes the tree and browser kinds available, or not, as the test needs.
+void OfferStandIns(bool tree, bool browser)
+{
+    RegisterViewClass(QStringLiteral("CXMLTreeView"),
+                      tree ? ViewMaker([](QWidget* parent) -> CView* {
+                          return new TreeStandIn(parent);
+                      })
+                           : ViewMaker());
+    RegisterViewClass(QStringLiteral("CBrowserView"),
+                      browser ? ViewMaker([](QWidget* parent) -> CView* {
+                          return new BrowserStandIn(parent);
+                      })
+                              : ViewMaker());
+}
 
 // Clicks the middle of a view tab, found through the strip's own hit test.
 bool ClickTab(CTabBar* tabs, int index)
@@ -59,7 +83,8 @@ TEST_F(EditorFixture, CommandLineFileIsShownColouredEditedSavedAndUndone)
     EXPECT_EQ(TheMainFrame()->windowTitle(), QStringLiteral("Orvane Studio - a.xml"));
     EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_DOCUMENT);
     EXPECT_EQ(Doc()->colouring, ColouringFunctionFor(1));
-    EXPECT_EQ(Tabs(frame), (QStringList{"Source", "XML Tree", "Browser"}));
+    // The other kinds have no view in the program yet.
+    EXPECT_EQ(Tabs(frame), QStringList{"Source"});
     CSourceView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->TextFont().family(), QStringLiteral("Courier New"));
@@ -85,6 +110,7 @@ TEST_F(EditorFixture, CommandLineFileIsShownColouredEditedSavedAndUndone)
 TEST_F(EditorFixture, NewDocumentsAreUntitledAndSaveUnderAChosenNameWithXmlAdded)
 {
     Start();
+    OfferStandIns(true, true);
     ASSERT_TRUE(Run(ID_FILE_NEW));
     Settle();
     ASSERT_EQ(OpenWindows(), 1);
@@ -107,6 +133,7 @@ TEST_F(EditorFixture, NewDocumentsAreUntitledAndSaveUnderAChosenNameWithXmlAdded
     // The new name decides colouring and tabs.
     EXPECT_EQ(Doc()->colouring, ColouringFunctionFor(1));
     EXPECT_EQ(Tabs(Frame()).size(), 3);
+    OfferStandIns(false, false);
 
     ASSERT_TRUE(Run(ID_FILE_NEW));
     ASSERT_TRUE(Run(ID_FILE_NEW));
@@ -270,6 +297,7 @@ TEST_F(EditorFixture, TheFileTypeTableDecidesTabsColouringAndReadOnly)
     store->WriteProfileString(views, QStringLiteral("xml,xsl"), QStringLiteral("1sx-"));
     store->WriteProfileString(views, QStringLiteral("prev"), QStringLiteral("0--b"));
     Start({}, std::move(store));
+    OfferStandIns(true, true);
 
     const QStringList all{"Source", "XML Tree", "Browser"};
     const struct
@@ -296,15 +324,61 @@ TEST_F(EditorFixture, TheFileTypeTableDecidesTabsColouringAndReadOnly)
     EXPECT_EQ(Tabs(Frame()), QStringList{"Browser"});
     EXPECT_TRUE(Doc()->textBuffer.IsReadOnly());
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("x.prev (Read Only)"));
-    ASSERT_NE(View(), nullptr);
-    QTest::keyClicks(View(), "typed");
-    EXPECT_EQ(View()->Line(0), "<p/>");
+    EXPECT_EQ(Frame()->GetActiveView()->ViewClassName(), QStringLiteral("CBrowserView"));
+    CTextView* text = Frame()->Splitter()->GetPane(0, 0);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(text, "typed");
+    EXPECT_EQ(text->Line(0), "<p/>");
+    OfferStandIns(false, false);
+}
+
+// A kind whose view the program does not have gets no tab; when none of the
+// offered kinds can be shown, the text is, under its own tab.
+TEST_F(EditorFixture, ViewTabsListOnlyKindsWithAView)
+{
+    auto store = std::make_unique<SettingsStore>();
+    const QString views = QStringLiteral("Views");
+    store->CreateSection(views);
+    store->WriteProfileString(views, QString(), QStringLiteral("0sxb"));
+    store->WriteProfileString(views, QStringLiteral("xml"), QStringLiteral("1sx-"));
+    store->WriteProfileString(views, QStringLiteral("prev"), QStringLiteral("0--b"));
+    Start({}, std::move(store));
+
+    const struct
+    {
+        bool tree, browser;
+        const char* name;
+        QStringList tabs;
+    } cases[] = {
+        {false, false, "a.xml", {"Source"}},
+        {false, false, "a.txt", {"Source"}},
+        {false, false, "a.prev", {"Source"}},
+        {true, false, "b.xml", {"Source", "XML Tree"}},
+        {true, false, "b.txt", {"Source", "XML Tree"}},
+        {true, false, "b.prev", {"Source"}},
+        {false, true, "c.xml", {"Source"}},
+        {false, true, "c.txt", {"Source", "Browser"}},
+        {false, true, "c.prev", {"Browser"}},
+    };
+    for (const auto& c : cases) {
+        OfferStandIns(c.tree, c.browser);
+        ASSERT_NE(theApp.OpenDocumentFile(Write(QString::fromUtf8(c.name), "<x/>")), nullptr)
+            << c.name;
+        Settle();
+        EXPECT_EQ(Tabs(Frame()), c.tabs) << c.name;
+        ASSERT_NE(Frame()->GetActiveView(), nullptr) << c.name;
+        EXPECT_EQ(Frame()->ViewTabs()->GetTabText(Frame()->ViewTabs()->GetCurSel()),
+                  c.tabs.front())
+            << c.name;
+    }
+    OfferStandIns(false, false);
 }
 
 TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
 {
-    RegisterViewClass(QStringLiteral("CXMLTreeView"),
-                      [](QWidget* parent) -> CView* { return new TreeStandIn(parent); });
+    OfferStandIns(true, false);
+    // A browser that fails to be made.
+    RegisterViewClass(QStringLiteral("CBrowserView"), [](QWidget*) -> CView* { return nullptr; });
     TreeStandIn::rebuilds = 0;
     const QString path = Write(QStringLiteral("t.xml"), "<t/>");
     Start({path});
@@ -341,12 +415,12 @@ TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
     EXPECT_EQ(TreeStandIn::rebuilds, 2);
     EXPECT_EQ(Read(path), QByteArray("<u/><t/>"));
 
-    // A kind without a view leaves the strip where it was.
+    // A view that fails to be made leaves the strip where it was.
     ASSERT_TRUE(ClickTab(tabs, 0));
     ASSERT_TRUE(ClickTab(tabs, 2));
     EXPECT_EQ(tabs->GetCurSel(), 0);
     EXPECT_EQ(frame->GetActiveView()->ViewClassName(), QStringLiteral("CSourceView"));
-    RegisterViewClass(QStringLiteral("CXMLTreeView"), nullptr);
+    OfferStandIns(false, false);
 }
 
 TEST_F(EditorFixture, GoToLineKeepsTheTypedNumberWithinTheText)
@@ -421,4 +495,28 @@ TEST_F(EditorFixture, StatusPanesAndCaptionFollowCaretModeAndReadOnly)
     EXPECT_EQ(std::string(view->Line(2)), before);
     ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("s.xml *"));
+}
+
+TEST_F(EditorFixture, RedoAnswersCtrlYAndCtrlShiftZInTheText)
+{
+    Start({Write(QStringLiteral("r.txt"), "")});
+    CSourceView* view = View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QTest::keyClicks(view, "abc");
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+    } redoKeys[] = {
+        {"Ctrl+Shift+Z", Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z},
+        {"Ctrl+Y", Qt::ControlModifier, Qt::Key_Y},
+    };
+    for (const auto& redo : redoKeys) {
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(view->Line(0), "") << redo.name;
+        QTest::keyClick(view, redo.key, redo.modifiers);
+        EXPECT_EQ(view->Line(0), "abc") << redo.name;
+    }
 }

@@ -58,8 +58,10 @@ TEST(Startup, NoArgumentsShowsTheEmptyMainWindowAndExitWritesSettings)
         EXPECT_TRUE(frame->ToolBarById(bar)->isVisible()) << bar;
     EXPECT_FALSE(frame->ToolBarById(IDW_FULLSCREEN_TOOLBAR)->isVisible());
     EXPECT_TRUE(frame->statusBar()->isVisible());
+    // The message pane and the six indicators.
     EXPECT_EQ(frame->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size(),
-              6);
+              7);
+    EXPECT_EQ(frame->StatusMessage(), QStringLiteral("Ready"));
 
     // The About box, through the prompter like every modal dialog.
     prompter.ExpectDialog([](QDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
+#include "resources/TextViewKeys.h"
 #include "resources/commands.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Resources;
@@ -535,4 +537,32 @@ TEST(StringTable, DocumentStringHasSevenFields)
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(6, CountOf(text, "\n"));
     EXPECT_NE(nullptr, LoadString(IDS_APP_TITLE));
+}
+
+// Every menu item has a status-bar prompt; a tool tip, when the string has
+// one, follows the line break and is not part of the prompt.
+TEST(StringTable, EveryMenuCommandHasAPrompt)
+{
+    for (int menu : {IDR_MAINFRAME, IDR_DOCUMENT, IDR_CONTEXT_EDIT}) {
+        for (const auto& [id, text] : CommandTexts(menu)) {
+            EXPECT_FALSE(CommandPrompt(id).empty()) << text;
+            EXPECT_EQ(std::string_view::npos, CommandPrompt(id).find('\n')) << text;
+        }
+    }
+    EXPECT_EQ("Find text inside multiple files", CommandPrompt(ID_SEARCH_FIND_IN_FILES));
+    EXPECT_EQ("Find In Files", CommandToolTip(ID_SEARCH_FIND_IN_FILES));
+    EXPECT_EQ("Show or hide the tag properties window", CommandPrompt(ID_VIEW_PROPERTIES));
+    EXPECT_EQ("Toggle Tag Properties", CommandToolTip(ID_VIEW_PROPERTIES));
+    EXPECT_TRUE(CommandPrompt(ID_INDICATOR_OVR).empty());
+    EXPECT_STREQ("Ready", LoadString(IDS_IDLE_MESSAGE));
+}
+
+TEST(TextViewKeys, RedoHasBothItsKeys)
+{
+    std::set<std::string> redoKeys;
+    for (const Accelerator& accel : TextViewAccelerators()) {
+        if (accel.id == ID_EDIT_REDO)
+            redoKeys.insert(accel.keys);
+    }
+    EXPECT_EQ((std::set<std::string>{"Ctrl+Y", "Ctrl+Shift+Z"}), redoKeys);
 }
