@@ -3,22 +3,35 @@
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
 #include "output/FindInFilesDlg.h"
+#include "output/HitLineText.h"
 #include "output/OutputBar.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QHeaderView>
+#include <QElapsedTimer>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 
 CFindInFilesSearch::CFindInFilesSearch(COutputBar& output, QWidget* owner)
-    : QObject(owner), m_output(output), m_owner(owner),
-      m_stopButton(new QToolButton(output.ReportList()))
+    : QObject(owner), m_output(output), m_owner(owner), m_stopButton(new QToolButton)
 {
     m_stopButton->setObjectName(QStringLiteral("StopFindInFiles"));
     m_stopButton->setText(tr("Stop"));
     m_stopButton->setToolTip(tr("Stop searching"));
+    m_stopButton->setIcon(m_stopButton->style()->standardIcon(QStyle::SP_BrowserStop));
+    m_stopButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Its room stays when it hides, so the list does not jump at the end.
+    QSizePolicy policy = m_stopButton->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_stopButton->setSizePolicy(policy);
     m_stopButton->hide();
+    m_drainTimer = new QTimer(this);
+    m_drainTimer->setSingleShot(true);
+    m_drainTimer->setInterval(0);
+    connect(m_drainTimer, &QTimer::timeout, this, [this] { Drain(m_drainGeneration); });
+    // Beside the tabs, in the layout: never over the list, never cut.
+    m_output.AddStripWidget(m_stopButton);
     connect(m_stopButton, &QToolButton::clicked, this, &CFindInFilesSearch::Stop);
 }
 
@@ -29,6 +42,7 @@ CFindInFilesSearch::~CFindInFilesSearch()
     Join();
     if (m_running)
         QGuiApplication::restoreOverrideCursor();
+    delete m_stopButton;
 }
 
 void CFindInFilesSearch::Join()
@@ -62,11 +76,15 @@ bool CFindInFilesSearch::Start(const FindInFilesOptions& options)
     const quint64 generation = ++m_generation;
     m_textLength = int(options.text.toUtf8().size());
     m_stop = false;
-    m_pending = 0;
+    m_queue.clear();
+    m_drainPosted = false;
+    m_current = {};
+    m_listedHits = 0;
+    m_workerDone = false;
     m_running = true;
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    PlaceStopButton();
-    m_stopButton->show();
+    if (m_stopButton)
+        m_stopButton->show();
 
     m_worker = std::thread([this, options, generation] {
         FindInFilesEngine engine;
@@ -75,15 +93,16 @@ bool CFindInFilesSearch::Start(const FindInFilesOptions& options)
             [this, generation](FileHits&& hits) {
                 {
                     std::unique_lock lock(m_mutex);
-                    m_listed.wait(lock, [this] { return m_pending < kMaxPending || m_stop; });
+                    m_listed.wait(lock, [this] { return m_queue.size() < kMaxPending || m_stop; });
                     if (m_stop)
                         return;
-                    ++m_pending;
+                    m_queue.push_back(std::move(hits));
+                    if (m_drainPosted)
+                        return;
+                    m_drainPosted = true;
                 }
-                auto shared = std::make_shared<FileHits>(std::move(hits));
                 QMetaObject::invokeMethod(
-                    this, [this, generation, shared] { OnFileHits(generation, *shared); },
-                    Qt::QueuedConnection);
+                    this, [this, generation] { Drain(generation); }, Qt::QueuedConnection);
             },
             &m_stop);
         QMetaObject::invokeMethod(
@@ -102,29 +121,62 @@ void CFindInFilesSearch::Stop()
     // What is listed stays, with its count; hits still on their way are
     // dropped.
     ++m_generation;
-    Finish();
+    m_queue.clear();
+    m_current = {};
+    Finish(true);
 }
 
-void CFindInFilesSearch::OnFileHits(quint64 generation, const FileHits& hits)
+// Lists waiting hits for one time slice, then lets the event loop handle
+// input and painting before it goes on: a fast search can find hits quicker
+// than they can be listed.
+void CFindInFilesSearch::Drain(quint64 generation)
 {
     if (generation != m_generation || !m_running)
         return;  // a stopped search: its worker is gone
-    {
-        std::lock_guard lock(m_mutex);
-        --m_pending;
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        if (m_listedHits >= m_current.hits.size()) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_queue.empty()) {
+                    m_drainPosted = false;
+                    break;
+                }
+                m_current = std::move(m_queue.front());
+                m_queue.pop_front();
+            }
+            m_listed.notify_one();
+            m_listedHits = 0;
+            m_lineTextOf = -1;
+        }
+        while (m_listedHits < m_current.hits.size()) {
+            const FindHit& hit = m_current.hits[m_listedHits++];
+            auto row = std::make_unique<OutputRow>();
+            row->tab = TabFindInFiles;
+            row->image = ImageFound;
+            row->text = m_current.path;
+            row->line = hit.line;
+            row->column = hit.column;
+            row->length = m_textLength;
+            // Hits on one line share its text: a long line can hold thousands.
+            if (hit.line != m_lineTextOf) {
+                // Trimmed as the output window would, which then keeps it shared.
+                m_lineText = HitLineText(hit.lineText).trimmed();
+                m_lineTextOf = hit.line;
+            }
+            row->lineText = m_lineText;
+            m_output.AddRow(std::move(row));
+            if (m_listedHits % 64 == 0 && slice.elapsed() >= kSliceMilliseconds) {
+                // A timer, unlike a posted call, waits for pending input.
+                m_drainGeneration = generation;
+                m_drainTimer->start();
+                return;
+            }
+        }
     }
-    m_listed.notify_one();
-    for (const FindHit& hit : hits.hits) {
-        auto row = std::make_unique<OutputRow>();
-        row->tab = TabFindInFiles;
-        row->image = ImageFound;
-        row->text = hits.path;
-        row->line = hit.line;
-        row->column = hit.column;
-        row->length = m_textLength;
-        row->lineText = QString::fromUtf8(hit.lineText);
-        m_output.AddRow(std::move(row));
-    }
+    if (m_workerDone)
+        Finish(false);
 }
 
 void CFindInFilesSearch::OnSearchDone(quint64 generation)
@@ -132,28 +184,29 @@ void CFindInFilesSearch::OnSearchDone(quint64 generation)
     if (generation != m_generation || !m_running)
         return;
     Join();
-    Finish();
+    m_workerDone = true;
+    bool draining;
+    {
+        std::lock_guard lock(m_mutex);
+        draining = m_drainPosted;
+    }
+    // Otherwise the last slice of hits ends the search.
+    if (!draining)
+        Finish(false);
 }
 
-void CFindInFilesSearch::Finish()
+void CFindInFilesSearch::Finish(bool stopped)
 {
     m_running = false;
-    m_stopButton->hide();
+    if (m_stopButton)
+        m_stopButton->hide();
     QGuiApplication::restoreOverrideCursor();
     const int count = m_output.RowCount(TabFindInFiles);
     auto row = std::make_unique<OutputRow>();
     row->tab = TabFindInFiles;
     row->image = ImageNone;
-    row->text = QString::asprintf("%d item(s) found.", count);
+    row->text = stopped ? tr("Search stopped. %1 item(s) found.").arg(count)
+                        : tr("%1 item(s) found.").arg(count);
     m_output.AddRow(std::move(row));
     Q_EMIT Finished(count);
-}
-
-void CFindInFilesSearch::PlaceStopButton()
-{
-    QTreeWidget* list = m_output.ReportList();
-    m_stopButton->adjustSize();
-    const int x = list->width() - m_stopButton->width() - 4;
-    m_stopButton->move(std::max(0, x), 2);
-    m_stopButton->raise();
 }

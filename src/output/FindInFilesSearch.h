@@ -1,22 +1,24 @@
 #pragma once
 // The Find in Files command: asks with the dialog, then searches on a
 // worker thread while the window stays usable, listing each hit in the
-// output window as it is found, in file order. A Stop button over the list
-// ends a long search.
+// output window as it is found, in file order. A Stop button beside the
+// output window's tabs ends a long search.
 
 #include "output/FindInFiles.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 class COutputBar;
-class QToolButton;
+class QTimer;
 class QWidget;
 
 class CFindInFilesSearch : public QObject
@@ -40,23 +42,37 @@ Q_SIGNALS:
     void Finished(int count);
 
 private:
-    void OnFileHits(quint64 generation, const FileHits& hits);
+    void Drain(quint64 generation);
     void OnSearchDone(quint64 generation);
-    void Finish();
+    // Adds the count row, saying so when the user stopped the search.
+    void Finish(bool stopped);
     void Join();
-    void PlaceStopButton();
     // The worker waits while this many files of hits wait to be listed, so a
     // fast search never runs far ahead of the window.
-    static constexpr int kMaxPending = 16;
+    static constexpr size_t kMaxPending = 16;
+    // Listing never holds the event loop longer than this at a time.
+    static constexpr int kSliceMilliseconds = 10;
 
     COutputBar& m_output;
     QPointer<QWidget> m_owner;
-    QToolButton* m_stopButton;
+    // Lives in the output window's layout; the window may go first.
+    QPointer<QToolButton> m_stopButton;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::condition_variable m_listed;
-    int m_pending = 0;
+    // Guarded by m_mutex: files of hits waiting to be listed, and whether a
+    // Drain is on its way.
+    std::deque<FileHits> m_queue;
+    bool m_drainPosted = false;
+    // The file being listed, and how many of its hits are.
+    FileHits m_current;
+    size_t m_listedHits = 0;
+    QString m_lineText;  // shown text of line m_lineTextOf of that file
+    int m_lineTextOf = -1;
+    bool m_workerDone = false;
+    QTimer* m_drainTimer;
+    quint64 m_drainGeneration = 0;
     quint64 m_generation = 0;
     int m_textLength = 0;
     bool m_running = false;

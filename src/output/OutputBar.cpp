@@ -2,27 +2,30 @@
 
 #include "TabBar.h"
 #include "framework/SettingsStore.h"
+#include "output/OutputColumns.h"
+#include "output/OutputModel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QTreeWidget>
+#include <QScrollBar>
+#include <QTimer>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
-const QString kSection = QStringLiteral("OutputBar");
-constexpr int kDefaultColumnWidth = 150;
 constexpr int kImageSize = 16;
 // The docking id the main frame gives this bar; names its saved state.
 constexpr int kBarId = 0xE823;
-
-QString ColumnKey(int tab, int column)
-{
-    return QStringLiteral("ColSize_%1.%2").arg(tab).arg(column);
-}
 
 QStringList ColumnTitles(int tab)
 {
@@ -32,22 +35,27 @@ QStringList ColumnTitles(int tab)
     case TabFindInFiles:
         return {COutputBar::tr("File"), COutputBar::tr("Line #, Position"),
                 COutputBar::tr("Line")};
-    default:
+    case TabXmlOutput:
         return {COutputBar::tr("Error"), COutputBar::tr("Line #, Position"),
                 COutputBar::tr("Line")};
+    default:
+        return {};
     }
 }
 
 QString CleanText(const QString& text)
 {
     QString cleaned = text.trimmed();
-    cleaned.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    // Untouched text stays shared with the producer's copy.
+    if (cleaned.contains(QStringLiteral("\r\n")))
+        cleaned.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     return cleaned;
 }
 
-QPixmap DrawImage(int image)
+QPixmap DrawImage(int image, int scale)
 {
-    QPixmap pixmap(kImageSize, kImageSize);
+    QPixmap pixmap(kImageSize * scale, kImageSize * scale);
+    pixmap.setDevicePixelRatio(scale);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -94,25 +102,21 @@ QPixmap DrawImage(int image)
         p.setBrush(Qt::white);
         p.drawPath(page);
         p.drawPolyline(QPolygonF({QPointF(10, 1.5), QPointF(10, 4.5), QPointF(13, 4.5)}));
-        p.setPen(QPen(QColor(200, 0, 0), 2, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QPointF(8, 5), QPointF(8, 10));
-        p.drawPoint(QPointF(8, 12.5));
+        // Lines of text under a lens: a found place, not a fault.
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        for (double y : {5.5, 7.5, 9.5})
+            p.drawLine(QPointF(5, y), QPointF(y < 6 ? 9 : 11, y));
+        p.setPen(QPen(QColor(0, 120, 110), 1.6));
+        p.setBrush(QColor(200, 235, 230, 200));
+        p.drawEllipse(QPointF(8.5, 9.5), 3.2, 3.2);
+        p.setPen(QPen(QColor(0, 120, 110), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(11, 12), QPointF(14, 15));
         break;
     }
     default:
         break;
     }
     return pixmap;
-}
-
-QTreeWidgetItem* ItemAt(const QTreeWidget* list, int index)
-{
-    return list->topLevelItem(index);
-}
-
-OutputRow* RowOf(const QTreeWidgetItem* item)
-{
-    return item ? static_cast<OutputRow*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }
 
 } // namespace
@@ -130,7 +134,9 @@ COutputBar::COutputBar(SettingsStore& store, std::function<bool()> clearOutput,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_list = new QTreeWidget(content);
+    m_list = new QTreeView(content);
+    m_model = new COutputModel(m_list);
+    m_list->setModel(m_model);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
     m_list->setUniformRowHeights(true);
@@ -140,19 +146,28 @@ COutputBar::COutputBar(SettingsStore& store, std::function<bool()> clearOutput,
     m_list->setIconSize(QSize(kImageSize, kImageSize));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->header()->setSectionsMovable(true);
-    // Widths are the user's and are stored as set, so nothing stretches.
-    m_list->header()->setStretchLastSection(false);
     m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->installEventFilter(this);
+    m_columns = new COutputColumns(*m_list, m_store, this);
     layout->addWidget(m_list);
 
+    m_stripRow = new QHBoxLayout;
+    m_stripRow->setContentsMargins(0, 0, 0, 0);
+    m_stripRow->setSpacing(2);
     m_tabBar = new CTabBar(content);
-    layout->addWidget(m_tabBar);
+    m_stripRow->addWidget(m_tabBar, 1, Qt::AlignBottom);
+    layout->addLayout(m_stripRow);
     setWidget(content);
 
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { SeekTo(item); });
+    m_batchTimer = new QTimer(this);
+    m_batchTimer->setSingleShot(true);
+    m_batchTimer->setInterval(kBatchMilliseconds);
+    connect(m_batchTimer, &QTimer::timeout, this, &COutputBar::ShowPendingRows);
+
+    connect(m_list, &QTreeView::doubleClicked, this, &COutputBar::SeekTo);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &COutputBar::ShowContextMenu);
     // Never refuses; a change it caused itself finds the tab already shown.
     connect(m_tabBar, &CTabBar::SelChanging, this, [this](int, int newIndex, bool*) {
         if (newIndex != m_shownTab)
@@ -168,8 +183,15 @@ COutputBar::COutputBar(SettingsStore& store, std::function<bool()> clearOutput,
 COutputBar::~COutputBar()
 {
     StoreColumnWidths(m_shownTab);
-    // Items point at rows; drop them before the rows go.
-    m_list->clear();
+    // Nothing may size columns or read rows while the list and rows go.
+    delete m_columns;
+    m_list->setModel(nullptr);
+    m_model->Reset(nullptr, {});
+}
+
+void COutputBar::AddStripWidget(QWidget* widget)
+{
+    m_stripRow->addWidget(widget, 0, Qt::AlignVCenter);
 }
 
 QIcon COutputBar::RowImage(int image)
@@ -178,8 +200,11 @@ QIcon COutputBar::RowImage(int image)
     if (image < ImageSuccess || image > ImageFound)
         return {};
     QIcon& icon = images[size_t(image)];
-    if (icon.isNull())
-        icon = QIcon(DrawImage(image));
+    if (icon.isNull()) {
+        // Sharp at scaled screens too.
+        for (int scale : {1, 2})
+            icon.addPixmap(DrawImage(image, scale));
+    }
     return icon;
 }
 
@@ -192,27 +217,30 @@ OutputRow* COutputBar::AddRow(std::unique_ptr<OutputRow> owned)
     row->result = CleanText(row->result);
     row->lineText = CleanText(row->lineText);
 
-    m_list->setUpdatesEnabled(false);
-    const int n = m_list->topLevelItemCount();
     switch (row->tab) {
     case TabApplication:
         if (m_clearOutput && m_clearOutput())
             ClearTab(TabApplication, true);
         m_rows[TabApplication].push_front(std::move(owned));
-        if (m_shownTab == TabApplication)
-            InsertItem(0, row);
-        else
+        if (m_shownTab == TabApplication) {
+            m_model->HeadAdded();
+            m_columns->Fit(0, 0);
+        } else {
             ShowTab(TabApplication, true);
+        }
         break;
     case TabFindInFiles:
         m_rows[TabFindInFiles].push_back(std::move(owned));
-        if (m_shownTab == TabFindInFiles)
-            InsertItem(n, row);
-        else
+        if (m_shownTab == TabFindInFiles) {
+            // Shown with the rest of its batch.
+            if (!m_batchTimer->isActive())
+                m_batchTimer->start();
+        } else {
             ShowTab(TabFindInFiles, true);
+            m_list->scrollToBottom();
+        }
         if (isHidden())
             show();
-        m_list->scrollToItem(ItemAt(m_list, m_list->topLevelItemCount() - 1));
         break;
     case TabXmlOutput: {
         auto& rows = m_rows[TabXmlOutput];
@@ -220,91 +248,86 @@ OutputRow* COutputBar::AddRow(std::unique_ptr<OutputRow> owned)
         if (!rows.empty() && rows.front()->image == ImageSuccess)
             ClearTab(TabXmlOutput, true);
         rows.push_front(std::move(owned));
-        if (m_shownTab == TabXmlOutput)
-            InsertItem(0, row);
-        else
+        if (m_shownTab == TabXmlOutput) {
+            m_model->HeadAdded();
+            m_columns->Fit(0, 0);
+        } else {
             ShowTab(TabXmlOutput, true);
+        }
         if (isHidden())
             show();
         break;
     }
     }
-    m_list->setUpdatesEnabled(true);
     return row;
 }
 
-void COutputBar::InsertItem(int index, OutputRow* row)
+void COutputBar::ShowPendingRows()
 {
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, row->text);
-    item->setIcon(0, RowImage(row->image));
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(row)));
-    FillSubItems(item, *row);
-    m_list->insertTopLevelItem(index, item);
-}
-
-void COutputBar::FillSubItems(QTreeWidgetItem* item, const OutputRow& row) const
-{
-    if (row.image == ImageNone)
+    const int first = m_model->rowCount();
+    // Follow the newest row unless the user has scrolled away or picked a row.
+    const QScrollBar* bar = m_list->verticalScrollBar();
+    const bool follow = first == 0
+                        || (bar->value() >= bar->maximum()
+                            && !m_list->selectionModel()->hasSelection());
+    if (!m_model->FlushTail())
         return;
-    if (row.tab == TabApplication) {
-        item->setText(1, row.result);
-        item->setIcon(0, RowImage(row.image));
-        return;
-    }
-    item->setText(1, row.line != 0 && row.column != 0
-                         ? QStringLiteral("%1, %2").arg(row.line).arg(row.column)
-                         : QString());
-    item->setText(2, row.lineText);
+    m_columns->Fit(first, m_model->rowCount() - 1);
+    if (follow)
+        m_list->scrollToBottom();
 }
 
 void COutputBar::UpdateRow()
 {
-    QTreeWidgetItem* item = ItemAt(m_list, 0);
-    if (const OutputRow* row = RowOf(item))
-        FillSubItems(item, *row);
+    m_model->HeadChanged();
+    m_columns->Fit(0, 0);
+}
+
+void COutputBar::ResetList(int tab, bool withRows)
+{
+    m_columns->SetFrozen(true);
+    m_model->Reset(withRows ? &m_rows[size_t(tab)] : nullptr, ColumnTitles(tab));
+    m_columns->SetFrozen(false);
 }
 
 void COutputBar::ClearTab(int tab, bool show)
 {
     if (tab < 0 || tab >= kTabCount)
         return;
-    // The list must not keep items that point at the rows about to go.
-    if (tab == m_shownTab)
-        m_list->clear();
-    m_rows[size_t(tab)].clear();
+    if (tab == m_shownTab) {
+        // The list must not read the rows while they go.
+        ResetList(tab, false);
+        m_rows[size_t(tab)].clear();
+        ResetList(tab);
+        m_columns->Restart();
+    } else {
+        m_rows[size_t(tab)].clear();
+    }
     if (show)
         ShowTab(tab, true);
 }
 
 void COutputBar::StoreColumnWidths(int tab)
 {
-    if (tab < 0 || tab >= kTabCount)
-        return;
-    const QHeaderView* header = m_list->header();
-    for (int column = 0; column < m_list->columnCount(); ++column)
-        m_store.WriteProfileInt(kSection, ColumnKey(tab, column), header->sectionSize(column));
+    if (tab >= 0 && tab < kTabCount)
+        m_columns->Store(tab);
 }
 
 void COutputBar::ShowTab(int tab, bool select)
 {
     if (tab < 0 || tab >= kTabCount)
         return;
-    if (m_shownTab != tab)
+    const bool sameTab = m_shownTab == tab;
+    if (!sameTab)
         StoreColumnWidths(m_shownTab);
 
-    m_list->clear();
-    const QStringList titles = ColumnTitles(tab);
-    m_list->setColumnCount(int(titles.size()));
-    m_list->setHeaderLabels(titles);
-    for (int column = 0; column < titles.size(); ++column) {
-        m_list->header()->resizeSection(
-            column, m_store.GetProfileInt(kSection, ColumnKey(tab, column), kDefaultColumnWidth));
-    }
-
-    const auto& rows = m_rows[size_t(tab)];
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        InsertItem(0, it->get());
+    ResetList(tab);
+    // Showing the tab again keeps the widths the user gave it meanwhile.
+    if (sameTab)
+        m_columns->Restart();
+    else
+        m_columns->Load(tab);
+    m_columns->Fit(0, m_model->rowCount() - 1);
 
     m_shownTab = tab;
     if (select)
@@ -320,30 +343,82 @@ int COutputBar::RowCount(int tab) const
 
 const OutputRow* COutputBar::ItemRow(int index) const
 {
-    return RowOf(ItemAt(m_list, index));
+    return m_model->RowAt(index);
 }
 
-void COutputBar::SeekTo(QTreeWidgetItem* item)
+void COutputBar::SeekTo(const QModelIndex& index)
 {
-    const OutputRow* row = RowOf(item);
+    const OutputRow* row = m_model->RowAt(index.row());
     if (!row || row->tab != TabFindInFiles || row->image == ImageNone || !m_seek)
         return;
     m_seek(*row);
 }
 
+QString COutputBar::SelectedText() const
+{
+    QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    const QHeaderView* header = m_list->header();
+    QString text;
+    for (const QModelIndex& index : selected) {
+        const OutputRow* row = m_model->RowAt(index.row());
+        if (!row)
+            continue;
+        for (int visual = 0; visual < header->count(); ++visual) {
+            if (visual > 0)
+                text += u'\t';
+            text += COutputModel::CellText(*row, header->logicalIndex(visual));
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+void COutputBar::CopySelection() const
+{
+    const QString text = SelectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void COutputBar::ShowContextMenu(const QPoint& at)
+{
+    auto* menu = new QMenu(m_list);
+    menu->setObjectName(QStringLiteral("OutputMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copy = menu->addAction(tr("&Copy"), this, &COutputBar::CopySelection);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(m_list->selectionModel()->hasSelection());
+    QAction* clear = menu->addAction(tr("C&lear"), this, [this] { ClearTab(m_shownTab, true); });
+    clear->setEnabled(RowCount(m_shownTab) > 0);
+    menu->popup(m_list->viewport()->mapToGlobal(at));
+}
+
 bool COutputBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // Copy in the list copies its rows, not the editor's text.
+    if (watched == m_list && event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QTreeWidgetItem* target = ItemAt(m_list, 0);
-            for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
-                if (m_list->topLevelItem(i)->isSelected()) {
-                    target = m_list->topLevelItem(i);
-                    break;
-                }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            int target = 0;
+            const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+            if (!selected.isEmpty()) {
+                target = std::min_element(selected.begin(), selected.end(),
+                                          [](const QModelIndex& a, const QModelIndex& b) {
+                                              return a.row() < b.row();
+                                          })->row();
             }
-            SeekTo(target);
+            SeekTo(m_model->index(target, 0));
+            return true;
+        }
+        if (key->matches(QKeySequence::Copy)) {
+            CopySelection();
             return true;
         }
     }

@@ -13,8 +13,12 @@
 #include <memory>
 
 class CTabBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class COutputColumns;
+class COutputModel;
+class QHBoxLayout;
+class QModelIndex;
+class QTimer;
+class QTreeView;
 class SettingsStore;
 
 class COutputBar : public QDockWidget, public OutputSink
@@ -25,6 +29,8 @@ public:
     using SeekHandler = std::function<void(const OutputRow&)>;
 
     static constexpr int kTabCount = 3;
+    // Find in Files rows that arrive within this time are shown together.
+    static constexpr int kBatchMilliseconds = 40;
 
     // clearOutput is asked before every Application Output row: when it says
     // true, earlier rows of that tab go first.
@@ -42,20 +48,30 @@ public:
     void SetSeekHandler(SeekHandler handler) { m_seek = std::move(handler); }
 
     int ShownTab() const { return m_shownTab; }
-    QTreeWidget* ReportList() const { return m_list; }
+    QTreeView* ReportList() const { return m_list; }
     CTabBar* TabStrip() const { return m_tabBar; }
-    // The row shown as item index of the report list, null when none.
+    // Puts a widget right of the tab strip (the Stop button of a search).
+    void AddStripWidget(QWidget* widget);
+    // The row shown as item index of the report list, null when none. Find
+    // in Files rows are shown in batches, at most kBatchMilliseconds after
+    // they were added.
     const OutputRow* ItemRow(int index) const;
     static QIcon RowImage(int image);
+    // Lists the Find in Files rows still waiting for their batch now.
+    void ShowPendingRows();
+
+    // The selected rows' texts, columns separated by tabs, a line each.
+    QString SelectedText() const;
+    void CopySelection() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void InsertItem(int index, OutputRow* row);
-    void FillSubItems(QTreeWidgetItem* item, const OutputRow& row) const;
+    void ResetList(int tab, bool withRows = true);
     void StoreColumnWidths(int tab);
-    void SeekTo(QTreeWidgetItem* item);
+    void SeekTo(const QModelIndex& index);
+    void ShowContextMenu(const QPoint& at);
 
     SettingsStore& m_store;
     std::function<bool()> m_clearOutput;
@@ -64,6 +80,10 @@ private:
     // Find in Files at the tail.
     std::array<std::deque<std::unique_ptr<OutputRow>>, kTabCount> m_rows;
     int m_shownTab = -1;
-    QTreeWidget* m_list;
+    QTreeView* m_list;
+    COutputModel* m_model;
+    COutputColumns* m_columns;
+    QTimer* m_batchTimer;
     CTabBar* m_tabBar;
+    QHBoxLayout* m_stripRow;
 };

@@ -10,7 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -27,10 +27,12 @@ QStringList Captions()
     return captions;
 }
 
-void DoubleClickRow(QTreeWidget& list, int index)
+void DoubleClickRow(QTreeView& list, int index)
 {
+    // Find in Files rows are listed in batches.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > index; }, 2000));
     QWidget* viewport = list.viewport();
-    const QPoint at = list.visualItemRect(list.topLevelItem(index)).center();
+    const QPoint at = list.visualRect(list.model()->index(index, 0)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,16 @@ struct SearchFixture : ::testing::Test
         file.write(bytes);
     }
 
-    // Texts of the Find in Files rows: "name:line:column" or the count row.
+    // Texts of the Find in Files rows as listed: "name:line:column" or the
+    // count row.
     QStringList Rows() const
     {
         QStringList rows;
-        const QTreeWidget& list = *bar.ReportList();
-        for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        const QAbstractItemModel& list = *bar.ReportList()->model();
+        // Rows are listed in batches.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return list.rowCount() == bar.RowCount(bar.ShownTab()); }, 2000));
+        for (int i = 0; i < list.rowCount(); ++i) {
             const OutputRow* row = bar.ItemRow(i);
             if (row->image == ImageNone)
                 rows << row->text;
@@ -131,6 +135,59 @@ TEST_F(SearchFixture, AMissingRootGivesOnlyTheCountRowAndEmptyFieldsSearchNothin
     EXPECT_EQ(Rows(), QStringList{"0 item(s) found."});
 }
 
+TEST_F(SearchFixture, ControlBytesInAHitLineAreShownAsSymbols)
+{
+    Write(QStringLiteral("log.txt"), "\x1b[1mneedle\x1b[0m\x7f caf\xc3\xa9 \xe9\x01!\n");
+    FindInFilesOptions options;
+    options.text = QStringLiteral("needle");
+    options.root = dir.path();
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Start(options));
+    ASSERT_TRUE(WaitFinished(finished));
+    const QString shown =
+        QString::fromUtf16(u"log.txt:1:5 \u241b[1mneedle\u241b[0m\u2421 café é\u2401!");
+    EXPECT_EQ(Rows(), (QStringList{shown, "1 item(s) found."}));
+}
+
+TEST_F(SearchFixture, HitsBeyondOneListingSliceAreAllListedInOrder)
+{
+    QByteArray text;
+    for (int i = 0; i < 30000; ++i)
+        text += "a needle " + QByteArray::number(i) + "\n";
+    Write(QStringLiteral("big.txt"), text);
+    Write(QStringLiteral("small.txt"), "needle\n");
+    FindInFilesOptions options;
+    options.text = QStringLiteral("needle");
+    options.root = dir.path();
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Start(options));
+    ASSERT_TRUE(WaitFinished(finished));
+    EXPECT_EQ(finished.front().front().toInt(), 30001);
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), 30002);
+    EXPECT_EQ(rows[0], "big.txt:1:3 a needle 0");
+    EXPECT_EQ(rows[29999], "big.txt:30000:3 a needle 29999");
+    EXPECT_EQ(rows[30000], "small.txt:1:1 needle");
+    EXPECT_EQ(rows[30001], "30001 item(s) found.");
+}
+
+TEST_F(SearchFixture, HitsOnOneLineShareItsText)
+{
+    // A long line with many hits must not be held once per hit.
+    Write(QStringLiteral("long.txt"), "  " + QByteArray(5000, 'x') + " ab ab ab\nab\n");
+    FindInFilesOptions options;
+    options.text = QStringLiteral("ab");
+    options.root = dir.path();
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Start(options));
+    ASSERT_TRUE(WaitFinished(finished));
+    ASSERT_EQ(Rows().size(), 5);
+    EXPECT_EQ(bar.ItemRow(0)->lineText.size(), 5009);
+    EXPECT_EQ(bar.ItemRow(1)->lineText.constData(), bar.ItemRow(0)->lineText.constData());
+    EXPECT_EQ(bar.ItemRow(2)->lineText.constData(), bar.ItemRow(0)->lineText.constData());
+    EXPECT_EQ(bar.ItemRow(3)->lineText, "ab");
+}
+
 TEST_F(SearchFixture, StopEndsALongSearchKeepingWhatWasFound)
 {
     // More files than the search hands over before the list catches up.
@@ -142,15 +199,28 @@ TEST_F(SearchFixture, StopEndsALongSearchKeepingWhatWasFound)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
+    bar.resize(500, 200);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
     QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
     ASSERT_TRUE(search.Start(options));
     EXPECT_TRUE(search.IsRunning());
-    EXPECT_FALSE(search.StopButton()->isHidden());
-    search.StopButton()->click();
+    QToolButton& stop = *search.StopButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stop.isVisible(); }, 2000));
+    // Whole, inside the window and beside the list rather than over it.
+    QWidget& content = *stop.parentWidget();
+    EXPECT_TRUE(content.rect().contains(stop.geometry()));
+    EXPECT_GE(stop.height(), stop.sizeHint().height());
+    EXPECT_GE(stop.width(), stop.sizeHint().width());
+    EXPECT_FALSE(stop.geometry().intersects(bar.ReportList()->geometry()));
+    stop.click();
     EXPECT_FALSE(search.IsRunning());
     ASSERT_EQ(finished.count(), 1);
     const int found = finished.front().front().toInt();
     EXPECT_LT(found, 200 * 20);
     EXPECT_EQ(bar.RowCount(TabFindInFiles), found + 1);
     EXPECT_TRUE(search.StopButton()->isHidden());
+    const QStringList rows = Rows();
+    ASSERT_EQ(rows.size(), found + 1);
+    EXPECT_EQ(rows.back(), QStringLiteral("Search stopped. %1 item(s) found.").arg(found));
 }

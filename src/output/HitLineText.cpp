@@ -1,0 +1,43 @@
+#include "output/HitLineText.h"
+
+#include "textengine/TextCells.h"
+
+#include <string_view>
+
+namespace {
+
+// U+2400 to U+241F picture the bytes 0x00 to 0x1F; U+2421 pictures DEL.
+constexpr char16_t kControlPictures = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
+
+} // namespace
+
+QString HitLineText(QByteArrayView bytes)
+{
+    const std::string_view line(bytes.data(), size_t(bytes.size()));
+    QString text;
+    text.reserve(int(line.size()));
+    int x = 0;
+    while (x < int(line.size())) {
+        const auto c = static_cast<unsigned char>(line[size_t(x)]);
+        if (c == '\t') {
+            text += u'\t';
+        } else if (c < 0x20) {
+            text += QChar(char16_t(kControlPictures + c));
+        } else if (c == 0x7F) {
+            text += QChar(kDeletePicture);
+        } else if (c < 0x80) {
+            text += QLatin1Char(char(c));
+        } else {
+            const int cell = TextCells::CellLength(line, x);
+            if (cell > 1) {
+                text += QString::fromUtf8(line.data() + x, cell);
+                x += cell;
+                continue;
+            }
+            text += QChar(char16_t(c));  // not UTF-8: its Latin-1 character
+        }
+        ++x;
+    }
+    return text;
+}
