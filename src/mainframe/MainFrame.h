@@ -60,10 +60,6 @@ public:
     // The menu last shown by ShowContextMenu, for tests.
     QMenu* LastContextMenu() const;
 
-    // Window arrangement.
-    void TileWindows(bool horizontally);
-    void ArrangeIcons();
-
     CCmdRoute CommandRoute() const;
     CCommandActions& Commands() { return *m_commands; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -72,6 +68,8 @@ public:
     void UpdateStatusPanes();
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -90,6 +88,8 @@ private:
     void FollowActiveDocument();
     void SaveBarSizes();
     void RestoreBarSizes();
+    void UseDefaultPlacement();
+    void SizeOutputWindow();
 
     SettingsStore& m_store;
     CCmdTarget* m_application;
@@ -112,4 +112,6 @@ private:
     QByteArray m_savedGeometry;
     QByteArray m_savedState;
     bool m_savedStatusBar = true;
+    // Without a stored layout the output window's height is set once shown.
+    bool m_sizeOutputOnShow = true;
 };
