@@ -13,6 +13,7 @@
 #include "framework/Prompter.h"
 #include "framework/SettingsStore.h"
 #include "mainframe/MainFrame.h"
+#include "mainframe/WindowArrangement.h"
 #include "output/OutputBar.h"
 #include "project/PathHelpers.h"
 #include "resources/StringTable.h"
@@ -116,9 +117,7 @@ void CEditorApp::RegisterDocumentTemplate()
             if (!m_mainFrame->isVisible() && m_mainFrame->layout())
                 m_mainFrame->layout()->activate();
             area->addSubWindow(frame);
-            const QSize room = area->viewport()->size();
-            frame->resize(room.width() >= 320 && room.height() >= 200 ? room * 3 / 4
-                                                                      : QSize(640, 400));
+            PlaceNewWindow(*area, *frame);
             if (!frame->Create()) {
                 delete frame;
                 return nullptr;
@@ -131,8 +130,8 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
 {
     // The settings root: company key, then the application title.
     QCoreApplication::setOrganizationName(QStringLiteral("QX Software"));
+    // No display name: the platform would add it to every window's caption.
     QCoreApplication::setApplicationName(QStringLiteral("Orvane Studio"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Orvane Studio"));
     SetTheSettingsStore(&Store());
     if (kinds.empty())
         kinds = MakeViewKinds();

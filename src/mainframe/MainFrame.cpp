@@ -5,6 +5,9 @@
 #include "framework/OutputSink.h"
 #include "framework/View.h"
 #include "mainframe/IconMenu.h"
+#include "mainframe/WindowArrangement.h"
+#include "mainframe/WindowKeys.h"
+#include "mainframe/WindowMenu.h"
 #include "output/FindInFilesSearch.h"
 #include "output/OutputBar.h"
 #include "resources/MenuTables.h"
@@ -65,17 +68,26 @@ CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* p
     setWindowTitle(QStringLiteral("Orvane Studio"));
     setCentralWidget(m_mdiArea);
     m_mdiArea->setViewMode(QMdiArea::SubWindowView);
-    resize(1024, 720);
+    UseDefaultPlacement();
 
     m_commands->SetRouteProvider([this] { return CommandRoute(); });
     CreateToolBars();
     CreateDockingBars();
     CreateStatusBar();
     InstallAccelerators();
+    InstallWindowKeys(*this, *m_mdiArea);
     RegisterCommands();
 
     setAcceptDrops(true);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // The caption follows the active window's caption at once, and
+        // comes back after the window hid itself to change its state.
+        if (window) {
+            connect(window, &QWidget::windowTitleChanged, this, &CMainFrame::FollowActiveDocument,
+                    Qt::UniqueConnection);
+            connect(window, &QMdiSubWindow::windowStateChanged, this,
+                    &CMainFrame::FollowActiveDocument, Qt::UniqueConnection);
+        }
         // A closing window is still listed while it is being deactivated.
         QTimer::singleShot(0, this, [this] {
             FollowDocumentCount();
@@ -103,6 +115,10 @@ void CMainFrame::LoadMenus()
     m_documentMenu->LoadMenu(IDR_DOCUMENT);
     AttachMenuIcons(*m_defaultMenu);
     AttachMenuIcons(*m_documentMenu);
+    for (QMenu* popup : m_documentMenu->TopLevel()) {
+        if (popup->actions().contains(m_commands->Action(ID_WINDOW_CASCADE)))
+            new CWindowMenu(*m_mdiArea, *popup);
+    }
     m_shownMenu = 0;
     FollowDocumentCount();
 }
@@ -125,18 +141,6 @@ void CMainFrame::FollowDocumentCount()
     const bool any = std::any_of(windows.begin(), windows.end(),
                                  [](const QMdiSubWindow* window) { return !window->isHidden(); });
     ShowMenu(any ? IDR_DOCUMENT : IDR_MAINFRAME);
-}
-
-void CMainFrame::FollowActiveDocument()
-{
-    QString title = QStringLiteral("Orvane Studio");
-    auto* child = dynamic_cast<CMDIChildFrame*>(m_mdiArea->currentSubWindow());
-    if (child && !m_mdiArea->currentSubWindow()->isHidden()) {
-        if (const CDocument* document = child->GetActiveDocument())
-            title += QStringLiteral(" - ") + document->GetTitle();
-    }
-    if (windowTitle() != title)
-        setWindowTitle(title);
 }
 
 void CMainFrame::CreateToolBars()
@@ -223,10 +227,10 @@ void CMainFrame::RegisterCommands()
         OnCommand(command, std::move(action));
         OnUpdate(command, [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
     };
-    windowCommand(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); });
-    windowCommand(ID_WINDOW_TILE_HORZ, [this] { TileWindows(true); });
-    windowCommand(ID_WINDOW_TILE_VERT, [this] { TileWindows(false); });
-    windowCommand(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(); });
+    windowCommand(ID_WINDOW_CASCADE, [this] { CascadeWindows(*m_mdiArea); });
+    windowCommand(ID_WINDOW_TILE_HORZ, [this] { TileWindows(*m_mdiArea, true); });
+    windowCommand(ID_WINDOW_TILE_VERT, [this] { TileWindows(*m_mdiArea, false); });
+    windowCommand(ID_WINDOW_ARRANGE, [this] { ArrangeIcons(*m_mdiArea); });
 
     // The tag-properties window is never created.
     OnUpdate(ID_VIEW_PROPERTIES, [](CCmdUI& ui) {
@@ -324,63 +328,6 @@ QMenu* CMainFrame::LastContextMenu() const
 {
     return m_contextMenu && !m_contextMenu->TopLevel().isEmpty() ? m_contextMenu->TopLevel().front()
                                                                   : nullptr;
-}
-
-void CMainFrame::TileWindows(bool horizontally)
-{
-    QList<QMdiSubWindow*> windows;
-    int iconRow = 0;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (window->isHidden())
-            continue;
-        if (window->isMinimized())
-            iconRow = std::max(iconRow, window->height());
-        else
-            windows.append(window);
-    }
-    if (windows.isEmpty())
-        return;
-    // Minimised windows keep their row at the bottom.
-    QRect area = m_mdiArea->viewport()->rect();
-    area.setBottom(area.bottom() - iconRow);
-    const int count = int(windows.size());
-    for (int i = 0; i < count; ++i) {
-        QMdiSubWindow* window = windows[i];
-        if (window->isMaximized())
-            window->showNormal();
-        QRect rect;
-        if (horizontally) {
-            // One above the other, each as wide as the area.
-            const int top = area.top() + area.height() * i / count;
-            const int bottom = area.top() + area.height() * (i + 1) / count;
-            rect = QRect(area.left(), top, area.width(), bottom - top);
-        } else {
-            const int left = area.left() + area.width() * i / count;
-            const int right = area.left() + area.width() * (i + 1) / count;
-            rect = QRect(left, area.top(), right - left, area.height());
-        }
-        window->setGeometry(rect);
-    }
-}
-
-void CMainFrame::ArrangeIcons()
-{
-    const QRect area = m_mdiArea->viewport()->rect();
-    int x = area.left();
-    int y = -1;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
-        if (!window->isVisible() || !window->isMinimized())
-            continue;
-        const QSize size = window->size();
-        if (y < 0)
-            y = area.bottom() - size.height() + 1;
-        if (x + size.width() > area.right() && x > area.left()) {
-            x = area.left();
-            y -= size.height();
-        }
-        window->move(x, y);
-        x += size.width();
-    }
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -60,10 +60,6 @@ public:
     // The menu last shown by ShowContextMenu, for tests.
     QMenu* LastContextMenu() const;
 
-    // Window arrangement.
-    void TileWindows(bool horizontally);
-    void ArrangeIcons();
-
     CCmdRoute CommandRoute() const;
     CCommandActions& Commands() { return *m_commands; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
@@ -75,6 +71,8 @@ public:
     QString StatusMessage() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -93,6 +91,8 @@ private:
     void FollowActiveDocument();
     void SaveBarSizes();
     void RestoreBarSizes();
+    void UseDefaultPlacement();
+    void SizeOutputWindow();
 
     SettingsStore& m_store;
     CCmdTarget* m_application;
@@ -115,4 +115,6 @@ private:
     QByteArray m_savedGeometry;
     QByteArray m_savedState;
     bool m_savedStatusBar = true;
+    // Without a stored layout the output window's height is set once shown.
+    bool m_sizeOutputOnShow = true;
 };

@@ -3,12 +3,16 @@
 #include "mainframe/MainFrame.h"
 
 #include "framework/SettingsStore.h"
+#include "output/OutputBar.h"
 #include "resources/commands.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
@@ -24,6 +28,10 @@ const QString kStatusBar = QStringLiteral("StatusBar");
 
 // Offset of the full-screen toolbar from the screen's corner.
 constexpr int kFullScreenBarOffset = 50;
+// Without a stored placement: this share of the screen's free space, centred.
+constexpr int kDefaultSharePercent = 80;
+// ... and the output window this share of the window's height.
+constexpr int kOutputShareOfHeight = 5;
 
 // Each docking window's sizes, per way of docking, in a section of its own.
 QString BarSizeSection(const QDockWidget* dock)
@@ -122,13 +130,53 @@ void CMainFrame::RestoreLayout(bool withPlacement)
         if (std::optional<QByteArray> placement = m_store.GetProfileBinary(kMainWindow, kPlacement))
             restoreGeometry(*placement);
     }
-    if (!LayoutIsValid())
-        return;
-    const std::optional<QByteArray> state = m_store.GetProfileBinary(kDocking, kBarState);
+    const std::optional<QByteArray> state =
+        LayoutIsValid() ? m_store.GetProfileBinary(kDocking, kBarState) : std::nullopt;
     if (state && restoreState(*state)) {
         statusBar()->setVisible(m_store.GetProfileInt(kDocking, kStatusBar, 1) != 0);
         RestoreBarSizes();
+        m_sizeOutputOnShow = false;
+    } else if (m_sizeOutputOnShow && !isVisible()) {
+        // Now, so that documents opened before the window shows get their
+        // share of the room left.
+        SizeOutputWindow();
     }
+}
+
+void CMainFrame::UseDefaultPlacement()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(1024, 720);
+        return;
+    }
+    // In the screen's own units, so it fits at any scaling.
+    const QRect available = screen->availableGeometry();
+    const QSize size = available.size() * kDefaultSharePercent / 100;
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available));
+}
+
+void CMainFrame::SizeOutputWindow()
+{
+    m_sizeOutputOnShow = false;
+    if (!m_outputBar || m_outputBar->isFloating() || m_outputBar->isHidden()
+        || dockWidgetArea(m_outputBar) != Qt::BottomDockWidgetArea)
+        return;
+    // Docks have their real sizes only once the window is laid out.
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+    const int height = std::max(this->height() / kOutputShareOfHeight,
+                                m_outputBar->minimumSizeHint().height());
+    resizeDocks({m_outputBar}, {height}, Qt::Vertical);
+    if (QLayout* frameLayout = layout())
+        frameLayout->activate();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_sizeOutputOnShow && !event->spontaneous())
+        SizeOutputWindow();
 }
 
 bool CMainFrame::LayoutIsValid() const

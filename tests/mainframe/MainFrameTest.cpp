@@ -146,3 +146,29 @@ TEST(MainFrame, OutputWindowTakesErrorsAndToggles)
     QTest::keyClick(f.frame.get(), Qt::Key_Escape);
     EXPECT_TRUE(output->isVisible());
 }
+
+TEST(MainFrame, ANewProfileFitsTheScreenWithTheOutputAFifthHighAndSavedSizesStay)
+{
+    FrameFixture f;
+    f.frame->RestoreLayout(true);  // nothing stored
+    const QRect available = f.frame->screen()->availableGeometry();
+    EXPECT_EQ(f.frame->size(), available.size() * 4 / 5);
+    EXPECT_LE((f.frame->geometry().center() - available.center()).manhattanLength(), 2);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    COutputBar* output = f.frame->OutputWindow();
+    EXPECT_NEAR(output->height(), f.frame->height() / 5, f.frame->height() / 25);
+
+    // A height of the user's own comes back instead.
+    const int fifth = output->height();
+    f.frame->resizeDocks({output}, {fifth + 30}, Qt::Vertical);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int chosen = output->height();
+    ASSERT_GT(chosen, fifth + 10);
+    f.frame->close();
+    CMainFrame again(f.store, &f.application);
+    again.RestoreLayout(true);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_NEAR(again.OutputWindow()->height(), chosen, 2);
+}

@@ -27,7 +27,7 @@ struct ShownFrame : FrameFixture
 {
     ShownFrame()
     {
-        frame->resize(800, 600);
+        frame->setGeometry(0, 0, 800, 600);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
         frame->activateWindow();
