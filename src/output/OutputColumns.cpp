@@ -106,6 +106,7 @@ void COutputColumns::Fit(int first, int last)
 // them is then asked of the view, so icon and margins count as drawn.
 int COutputColumns::Needed(int column, int first, int last) const
 {
+    constexpr size_t kMostMeasured = 32;
     const auto* model = static_cast<const COutputModel*>(m_view.model());
     std::vector<int> candidates;
     int most = 0;
@@ -128,6 +129,17 @@ int COutputColumns::Needed(int column, int first, int last) const
             });
         }
         candidates.push_back(index);
+    }
+    // Short texts such as line numbers are nearly all of one length: the
+    // longest few stand for the rest, or a large batch would stall the window.
+    if (candidates.size() > kMostMeasured) {
+        const auto longer = [&](int a, int b) {
+            return COutputModel::CellLength(*model->RowAt(a), column)
+                   > COutputModel::CellLength(*model->RowAt(b), column);
+        };
+        std::nth_element(candidates.begin(), candidates.begin() + std::ptrdiff_t(kMostMeasured),
+                         candidates.end(), longer);
+        candidates.resize(kMostMeasured);
     }
     const QFontMetrics metrics = m_view.fontMetrics();
     int widest = -1;
