@@ -3,6 +3,7 @@
 #include "resources/CommandPrompts.h"
 
 #include "resources/StringTable.h"
+#include "resources/TextTable.h"
 #include "resources/commands.h"
 
 #include <algorithm>
@@ -12,11 +13,7 @@ namespace Resources {
 
 namespace {
 
-struct PromptEntry
-{
-    int id;
-    const char* text;
-};
+using PromptEntry = TextEntry;
 
 // Sorted by id for the binary search below.
 constexpr std::array kPrompts = {
@@ -127,23 +124,13 @@ constexpr std::array kPrompts = {
 
 static_assert(ID_PROJECT_MRU_LAST == ID_PROJECT_MRU_FIRST + 3);
 static_assert(ID_FILE_MRU_LAST == ID_FILE_MRU_FIRST + 3);
-static_assert(std::is_sorted(kPrompts.begin(), kPrompts.end(),
-                             [](const PromptEntry& a, const PromptEntry& b) {
-                                 return a.id < b.id;
-                             }));
-static_assert(std::adjacent_find(kPrompts.begin(), kPrompts.end(),
-                                 [](const PromptEntry& a, const PromptEntry& b) {
-                                     return a.id == b.id;
-                                 }) == kPrompts.end());
+static_assert(IsStrictlySortedById(kPrompts));
 
 } // namespace
 
 const char* LoadCommandString(int commandId)
 {
-    const auto it = std::lower_bound(
-        kPrompts.begin(), kPrompts.end(), commandId,
-        [](const PromptEntry& entry, int key) { return entry.id < key; });
-    return it == kPrompts.end() || it->id != commandId ? nullptr : it->text;
+    return TextById(kPrompts, commandId);
 }
 
 std::string_view CommandPrompt(int commandId)

@@ -1,6 +1,7 @@
 #include "resources/StringTable.h"
 
 #include "resources/CommandPrompts.h"
+#include "resources/TextTable.h"
 #include "resources/commands.h"
 
 #include <algorithm>
@@ -10,11 +11,7 @@ namespace Resources {
 
 namespace {
 
-struct StringEntry
-{
-    int id;
-    const char* text;
-};
+using StringEntry = TextEntry;
 
 // Sorted by id for the binary search below.
 constexpr std::array kStrings = {
@@ -62,25 +59,14 @@ constexpr std::array kStrings = {
 };
 
 static_assert(IDS_ACTION_LABEL_LAST == IDS_ACTION_LABEL_FIRST + 11);
-static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
-                             [](const StringEntry& a, const StringEntry& b) {
-                                 return a.id < b.id;
-                             }));
-static_assert(std::adjacent_find(kStrings.begin(), kStrings.end(),
-                                 [](const StringEntry& a, const StringEntry& b) {
-                                     return a.id == b.id;
-                                 }) == kStrings.end());
+static_assert(IsStrictlySortedById(kStrings));
 
 } // namespace
 
 const char* LoadString(int id)
 {
-    const auto it = std::lower_bound(
-        kStrings.begin(), kStrings.end(), id,
-        [](const StringEntry& entry, int key) { return entry.id < key; });
-    if (it == kStrings.end() || it->id != id)
-        return LoadCommandString(id);
-    return it->text;
+    const char* text = TextById(kStrings, id);
+    return text ? text : LoadCommandString(id);
 }
 
 } // namespace Resources
