@@ -17,16 +17,33 @@ bool BreaksAfter(unsigned char c)
 
 int DetectLineEndStyle(std::string_view block)
 {
-    const char* data = block.data();
+    // The most frequent line end wins, the first seen on a tie: a file whose
+    // first line alone ends differently still loads line by line.
+    std::size_t counts[3] = {0, 0, 0};
+    int first = -1;
     const std::size_t n = block.size();
-    const void* cr = std::memchr(data, '\r', n);
-    const void* lf = std::memchr(data, '\n', n);
-    if (!cr && !lf)
+    for (std::size_t i = 0; i < n; ++i) {
+        int style;
+        if (block[i] == '\n') {
+            style = 1;
+        } else if (block[i] == '\r') {
+            style = i + 1 < n && block[i + 1] == '\n' ? 0 : 2;
+            i += style == 0 ? 1 : 0;
+        } else {
+            continue;
+        }
+        ++counts[style];
+        if (first < 0)
+            first = style;
+    }
+    if (first < 0)
         return 0;
-    if (!cr || (lf && lf < cr))
-        return 1;
-    const std::size_t at = std::size_t(static_cast<const char*>(cr) - data);
-    return at + 1 < n && data[at + 1] == '\n' ? 0 : 2;
+    int best = first;
+    for (int style = 0; style < 3; ++style) {
+        if (counts[style] > counts[best])
+            best = style;
+    }
+    return best;
 }
 
 std::size_t BreakPosition(std::string_view piece)
@@ -64,7 +81,7 @@ bool TextFileLoader::MayBreak()
 
 // Emits the finished pieces of a text: while more than the limit remains, a
 // piece ends at its break position, or after limit + 1 bytes when it has
-// none. With final, the rest is the line's last piece; otherwise the rest is
+// none (one byte is left for the last piece, never nothing). With final, the rest is the line's last piece; otherwise the rest is
 // kept for the text still to come. False when the user stopped the load.
 bool TextFileLoader::EmitPieces(const char* p, std::size_t n, bool final)
 {
@@ -73,7 +90,14 @@ bool TextFileLoader::EmitPieces(const char* p, std::size_t n, bool final)
         if (!MayBreak())
             return false;
         const std::size_t b = BreakPosition(std::string_view(p + pos, n - pos));
-        const std::size_t take = b > 0 ? b : kLongLineLimit + 1;
+        std::size_t take = b > 0 ? b : kLongLineLimit + 1;
+        if (take >= n - pos) {
+            // Taking all would end the line in an empty piece, or, before the
+            // line is complete, end it where more text may follow.
+            if (!final)
+                break;
+            take = n - pos - 1;
+        }
         m_sink(p + pos, take);
         pos += take;
     }

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-// Line-end style of the first line end in the block: CR LF or none gives
-// 0, LF 1, a CR followed by anything else (or ending the block) 2.
+// Line-end style of the most frequent line end in the block, the first one
+// on a tie: CR LF or none gives 0, LF 1, a CR followed by anything else (or
+// ending the block) 2.
 int DetectLineEndStyle(std::string_view firstBlock);
 
 // The position in a piece of a long line where it is broken: after the last

@@ -16,6 +16,7 @@
 
 #include <random>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -48,16 +49,28 @@ Lines SplitAtLineEnds(const std::string& bytes, int style)
     return lines;
 }
 
+// The most frequent line end of the first block; on a tie, the one that
+// came first.
 int DetectStyle(const std::string& bytes)
 {
     const size_t n = std::min(bytes.size(), kFirstBlock);
+    std::vector<int> ends;
     for (size_t i = 0; i < n; ++i) {
         if (bytes[i] == '\n')
-            return 1;
-        if (bytes[i] == '\r')
-            return i + 1 < n && bytes[i + 1] == '\n' ? 0 : 2;
+            ends.push_back(1);
+        else if (bytes[i] == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ends.push_back(0), ++i;
+        else if (bytes[i] == '\r')
+            ends.push_back(2);
     }
-    return 0;
+    if (ends.empty())
+        return 0;
+    int best = ends.front();
+    for (int style : {0, 1, 2}) {
+        if (std::count(ends.begin(), ends.end(), style) > std::count(ends.begin(), ends.end(), best))
+            best = style;
+    }
+    return best;
 }
 
 bool IsBreakAfter(char c)
@@ -78,7 +91,9 @@ Lines BreakLongLines(const Lines& lines)
                 else if (IsBreakAfter(rest[k]))
                     at = k + 1;
             }
-            const size_t take = at > 0 ? at : kLimit + 1;
+            size_t take = at > 0 ? at : kLimit + 1;
+            if (take == rest.size())
+                take = kLimit;  // never an empty last piece
             out.emplace_back(rest.substr(0, take));
             rest.remove_prefix(take);
         }

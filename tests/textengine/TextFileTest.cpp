@@ -159,6 +159,8 @@ std::vector<LoadCase> DetectionCases()
         {"no line end", -1, "abc", 0, {"abc"}},
         {"LF first", -1, "a\nb\r\nc", 1, {"a", "b\r", "c"}},
         {"CR LF first", -1, "a\r\nb\nc\r\n", 0, {"a", "b\nc", ""}},
+        {"LF more often than CR LF", -1, "a\r\nb\nc\n", 1, {"a\r", "b", "c", ""}},
+        {"CR LF more often than LF", -1, "a\nb\r\nc\r\n", 0, {"a\nb", "c", ""}},
         {"CR then other byte", -1, "a\rb\nc", 2, {"a", "b\nc"}},
         {"CR ending the file", -1, "ab\r", 2, {"ab", ""}},
         {"CR CR LF", -1, "a\r\r\nb", 2, {"a", "", "\nb"}},
@@ -215,7 +217,8 @@ std::vector<LoadCase> LongLineCases()
         {"1024 bytes stay whole (LF)", 1, X(1024) + "\ny", 1, {X(1024), "y"}},
         {"1024 bytes stay whole (CR LF)", 0, X(1024) + "\r\ny", 0, {X(1024), "y"}},
         {"1024 bytes stay whole (CR)", 2, X(1024) + "\r", 2, {X(1024), ""}},
-        {"1025 bytes gain an empty line", 1, X(1025) + "\ny", 1, {X(1025), "", "y"}},
+        {"1025 bytes become two lines", 1, X(1025) + "\ny", 1, {X(1024), X(1), "y"}},
+        {"2050 bytes end in a piece of their own", 1, X(2050), 1, {X(1025), X(1024), X(1)}},
         {"3000 bytes without break bytes", 1, X(3000), 1, {X(1025), X(1025), X(950)}},
         {"after the last space", 1, a1000 + " " + Y(100), 1, {a1000 + " ", Y(100)}},
         {"after the last '>'", 1, X(500) + ">" + Y(600), 1, {X(500) + ">", Y(600)}},
@@ -314,6 +317,22 @@ TEST_F(TextFileTest, NoQuestionWithoutLongLinesOrWhenNotAsking)
     ASSERT_TRUE(buffer.LoadFile(Write(QStringLiteral("b.txt"), X(5000)), -1, false));
     EXPECT_EQ(5, buffer.LineCount());
     EXPECT_TRUE(prompter.Messages().empty());
+}
+
+TEST_F(TextFileTest, AFirstLineEndingInCrLfAmongLfLinesLoadsLineByLineAndSavesBack)
+{
+    std::string content = "<?xml version=\"1.0\"?>\r\n";
+    for (int i = 0; i < 3000; ++i)
+        content += "<a n=\"" + std::to_string(i % 10) + "\"/>\n";
+    const QString path = Write(QStringLiteral("mixed.xml"), content);
+    ASSERT_TRUE(buffer.LoadFile(path, -1, true));
+    EXPECT_TRUE(prompter.Messages().empty());
+    EXPECT_EQ(LineEndLf, buffer.LineEndStyle());
+    EXPECT_EQ(3002, buffer.LineCount());
+    EXPECT_EQ(std::string(buffer.Line(0)), "<?xml version=\"1.0\"?>\r");
+    const QString out = Write(QStringLiteral("saved.xml"), "");
+    ASSERT_TRUE(buffer.SaveFile(out, -1, true));
+    EXPECT_TRUE(Read(out) == content) << "saved bytes differ";
 }
 
 struct CancelCase
