@@ -14,9 +14,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 namespace {
