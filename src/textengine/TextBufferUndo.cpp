@@ -124,10 +124,17 @@ void CTextBuffer::RecordUndo(bool isInsert, TextPoint start, TextPoint end, std:
         if (m_savedPosition > m_undoPosition)
             m_savedPosition = -1;
     }
+    std::size_t drop = 0;
     if (int(m_undoRecords.size()) >= m_undoLimit) {
-        std::size_t drop = 1;
+        // Only whole groups go: undo must always reach a state that existed.
+        // A group that alone exceeds the limit stays until it can go whole.
+        drop = 1;
         while (drop < m_undoRecords.size() && !(m_undoRecords[drop].flags & UndoGroupStart))
             ++drop;
+        if (drop == m_undoRecords.size() && !m_groupStartPending)
+            drop = 0;
+    }
+    if (drop > 0) {
         m_undoRecords.erase(m_undoRecords.begin(), m_undoRecords.begin() + std::ptrdiff_t(drop));
         // The saved position moves down with the records; once its records
         // are gone the saved state cannot be reached by undo.

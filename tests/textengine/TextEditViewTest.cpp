@@ -553,3 +553,24 @@ TEST(TextEditView, TypingAfterASaveUndoesBackToTheSavedText)
     f.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.Lines(), Lines({"one"}));
 }
+
+TEST(TextEditView, EditsLargerThanTheUndoLimitUndoInOneStepToTheOriginal)
+{
+    std::vector<std::string> original;
+    for (int i = 0; i < 2000; ++i)
+        original.push_back("line " + std::to_string(i));
+    EditFixture f(original);
+    f.Select({0, 0}, {0, 1999});
+    f.Key(Qt::Key_Tab);
+    EXPECT_EQ(f.Lines()[1998], "\tline 1998");
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), original);
+    EXPECT_FALSE(f.buffer.IsModified());
+
+    f.Place({0, 5});
+    f.TypeText(QString(1030, u'q'));
+    EXPECT_EQ(f.Lines()[5], std::string(1030, 'q') + "line 5");
+    f.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.Lines(), original);
+    EXPECT_FALSE(f.buffer.IsModified());
+}

@@ -394,19 +394,28 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(Cases, UndoLimitTest, testing::ValuesIn(kLimitCases),
                          CaseName<LimitCase>);
 
-TEST_F(UndoTest, AGroupLargerThanTheLimitKeepsItsLastRecords)
+TEST_F(UndoTest, AGroupLargerThanTheLimitStaysWholeUntilItGoesWhole)
 {
-    Fill(buffer, {""});
+    Fill(buffer, {"", "y"});
     buffer.OpenUndoGroup(false);
     for (int i = 0; i < kUndoLimit + 6; ++i)
         Insert(0, i, "x");
     buffer.CloseUndoGroup();
-    EXPECT_EQ(6, buffer.UndoRecordCount());
+    EXPECT_EQ(kUndoLimit + 6, buffer.UndoRecordCount());
     TextPoint point;
     ASSERT_TRUE(buffer.Undo(point));
     EXPECT_FALSE(buffer.CanUndo());
-    EXPECT_EQ(kUndoLimit, buffer.LineLength(0));
-    EXPECT_EQ("Typing", RedoLabelOf(buffer));
+    EXPECT_EQ(0, buffer.LineLength(0));
+    ASSERT_TRUE(buffer.Redo(point));
+    EXPECT_EQ(kUndoLimit + 6, buffer.LineLength(0));
+
+    // The next group pushes the whole oversized group out at once.
+    Insert(1, 1, "z");
+    EXPECT_EQ(1, buffer.UndoRecordCount());
+    ASSERT_TRUE(buffer.Undo(point));
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(kUndoLimit + 6, buffer.LineLength(0));
+    EXPECT_EQ(1, buffer.LineLength(1));
 }
 
 TEST_F(UndoTest, ReadOnlyBufferNeitherUndoesNorRedoes)
