@@ -7,6 +7,11 @@ namespace TextCells {
 
 namespace {
 
+bool IsControl(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 bool IsContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -63,6 +68,10 @@ int Width(std::string_view line, int x, int column, int tabSize, int* length)
     if (p[x] == '\t') {
         *length = 1;
         return tabSize - column % tabSize;
+    }
+    if (IsControl(p[x])) {
+        *length = 1;
+        return 2;
     }
     const int n = SequenceLength(p + x, int(line.size()) - x);
     *length = n > 0 ? n : 1;

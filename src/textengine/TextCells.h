@@ -3,7 +3,8 @@
 // complete UTF-8 sequence as one character and any byte that is not part of
 // one as a character of its own, so the caret never stands inside a character.
 // A character takes one column, East Asian wide ones two, as in terminals;
-// tabs span to the next multiple of the tab size.
+// control bytes two, shown as ^@, ^M and so on so that they are seen; tabs
+// span to the next multiple of the tab size.
 
 #include <string_view>
 

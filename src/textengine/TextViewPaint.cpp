@@ -33,6 +33,19 @@ struct FallbackCell
     QColor colour;
 };
 
+// base with share percent of tint.
+QColor Blend(const QColor& base, const QColor& tint, int share)
+{
+    return QColor((base.red() * (100 - share) + tint.red() * share) / 100,
+                  (base.green() * (100 - share) + tint.green() * share) / 100,
+                  (base.blue() * (100 - share) + tint.blue() * share) / 100);
+}
+
+bool IsControl(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 } // namespace
 
 void CTextView::paintEvent(QPaintEvent* event)
@@ -119,8 +132,9 @@ void CTextView::PrepareGlyphs()
         return;
     m_rawFont = QRawFont::fromFont(m_font);
     QString ascii;
+    // Control bytes show as a caret and a letter (^@ for NUL, ^? for DEL).
     for (int c = 0; c < 128; ++c)
-        ascii += QChar(c < 0x20 || c == 0x7F ? u' ' : char16_t(c));
+        ascii += QChar(char16_t(c < 0x20 || c == 0x7F ? c ^ 0x40 : c));
     const QList<quint32> glyphs = m_rawFont.isValid() ? m_rawFont.glyphIndexesForString(ascii)
                                                       : QList<quint32>();
     for (int c = 0; c < 128; ++c)
@@ -142,6 +156,8 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
     const QColor background = currentLine ? CurrentLineColour() : ColourOf(ColourLineBackground);
     const QColor selBackground = ColourOf(ColourSelBackground);
     const QColor selText = ColourOf(ColourSelText);
+    // Control bytes stand out from typed "^" letters by a tinted cell.
+    const QColor controlBackground = Blend(background, ColourOf(ColourText), 15);
 
     // Runs of colour: bytes before the first block are plain text.
     int blockCount = 0;
@@ -189,10 +205,14 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
         }
         const auto c = static_cast<unsigned char>(text[size_t(x)]);
         const int cellBytes = c < 0x80 ? 1 : TextCells::CellLength(text, x);
-        const int width = c < 0x80 && c != '\t' ? 1
-                                                : TextCells::CellWidth(text, x, column, m_tabSize);
+        const bool control = IsControl(c);
+        const int width = c < 0x80 && c != '\t' && !control
+                              ? 1
+                              : TextCells::CellWidth(text, x, column, m_tabSize);
         if (column + width > m_firstColumn) {
-            const QColor& bg = selected ? selBackground : background;
+            const QColor& bg = selected  ? selBackground
+                               : control ? controlBackground
+                                         : background;
             const int from = std::max(column, m_firstColumn);
             if (!backgrounds.isEmpty() && backgrounds.back().to == from
                 && backgrounds.back().colour == bg)
@@ -200,7 +220,15 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
             else
                 backgrounds.append({from, column + width, bg});
             // A character scrolled half out of view shows only its background.
-            if (column >= m_firstColumn && c > 0x20 && c != 0x7F) {
+            if (column >= m_firstColumn && control) {
+                const QColor& fg = selected ? selText : runColour;
+                if (inks.isEmpty() || inks.back().second != fg)
+                    inks.append({glyphs.size(), fg});
+                glyphs.append(m_asciiGlyphs[size_t('^')]);
+                positions.append(QPointF(cellX(column), baseline));
+                glyphs.append(m_asciiGlyphs[c]);
+                positions.append(QPointF(cellX(column + 1), baseline));
+            } else if (column >= m_firstColumn && c != ' ' && c != '\t') {
                 const QColor& fg = selected ? selText : runColour;
                 quint32 glyph = c < 0x80 ? m_asciiGlyphs[c] : 0;
                 QString fallback;
@@ -263,10 +291,5 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
 QColor CTextView::CurrentLineColour() const
 {
     // A light tint of the selection colour over the text background.
-    const QColor base = ColourOf(ColourLineBackground);
-    const QColor tint = ColourOf(ColourSelBackground);
-    constexpr int kShare = 12;  // percent of the tint
-    return QColor((base.red() * (100 - kShare) + tint.red() * kShare) / 100,
-                  (base.green() * (100 - kShare) + tint.green() * kShare) / 100,
-                  (base.blue() * (100 - kShare) + tint.blue() * kShare) / 100);
+    return Blend(ColourOf(ColourLineBackground), ColourOf(ColourSelBackground), 12);
 }

@@ -3,10 +3,12 @@
 #include "ShownView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,40 @@ TEST(TextView, TabsExpandToTheNextMultipleOfFour)
     // A click inside the first tab's span lands on the tab itself.
     EXPECT_EQ(f.view.ClientToText(f.CellCentre(2, 0)), (TextPoint{0, 0}));
     EXPECT_EQ(f.view.ClientToText(f.CellCentre(7, 0)), (TextPoint{3, 0}));
+}
+
+TEST(TextView, ControlBytesInALineAreSeenNotTakenForSpaces)
+{
+    // Loaded as LF lines, so the lone CR stays a byte of the line.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("controls.txt"));
+    const std::string line = std::string("a\0b\rc d\x1b" "e\x7f" "f", 11);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(line.data(), qint64(line.size()));
+    file.write("\nx\ry\n");
+    file.close();
+    ViewFixture f({});
+    f.buffer.Clear();
+    ASSERT_TRUE(f.buffer.LoadFile(path, LineEndLf, false));
+    ASSERT_EQ(std::string(f.view.Line(0)), line);
+    const QImage image = f.Render();
+    const auto inked = [&](int byte) {
+        const QRgb background = image.pixel(image.width() - 2, 1);
+        const int left = f.view.TextToClient({byte, 0}).x();
+        const int right = f.view.TextToClient({byte + 1, 0}).x();
+        for (int y = 0; y < f.view.GetLineHeight(); ++y)
+            for (int x = left; x < right; ++x)
+                if (image.pixel(x, y) != background)
+                    return true;
+        return false;
+    };
+    // NUL, CR, ESC and DEL show a mark two cells wide; the space stays empty.
+    for (int byte : {1, 3, 7, 9}) {
+        EXPECT_TRUE(inked(byte)) << "byte " << byte;
+        EXPECT_EQ(f.view.ExpandedColumn({byte + 1, 0}) - f.view.ExpandedColumn({byte, 0}), 2);
+    }
+    EXPECT_FALSE(inked(5));
 }
 
 TEST(TextView, Utf8CharactersTakeOneCellAndWideOnesTwo)
