@@ -32,8 +32,9 @@ CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent)
     m_caretTimer.setInterval(flash > 0 ? flash / 2 : 500);
     connect(&m_caretTimer, &QTimer::timeout, this, [this] {
         m_caretBlinkOn = !m_caretBlinkOn;
+        // The rectangle as placed: finding it anew would measure the line.
         if (m_caretShown)
-            viewport()->update(CaretRect());
+            viewport()->update(m_caretRectShown);
     });
     m_autoScrollTimer.setInterval(kAutoScrollMs);
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &CTextView::OnAutoScrollTimer);
@@ -60,6 +61,7 @@ void CTextView::ResetView()
 {
     ResetMetrics();
     m_cookies.Reset();
+    m_drawCache = {};
     m_expandedLengths.clear();
     m_topLine = m_firstColumn = 0;
     m_cursor = m_anchor = m_selStart = m_selEnd = TextPoint{};
@@ -174,6 +176,7 @@ void CTextView::DetachFromBuffer()
 void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context, unsigned hints,
                                 int line)
 {
+    m_drawCache = {};
     if (hints & HintReload) {
         ResetView();
         UpdateGutterWidth();
@@ -651,6 +654,7 @@ void CTextView::UpdateCaret()
 void CTextView::RecolourAll()
 {
     m_cookies.Reset();
+    m_drawCache = {};
     viewport()->update();
 }
 

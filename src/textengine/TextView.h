@@ -282,5 +282,20 @@ private:
 
     std::vector<CTextView*> m_sameRow;
     std::vector<CTextView*> m_sameColumn;
+    // The colour runs of the last line drawn (in m_blockScratch) and where
+    // its first shown cell starts; forgotten on any change of the text or
+    // of its colouring.
+    struct LineDrawCache
+    {
+        int line = -1;
+        bool coloured = false;
+        int blockCount = 0;
+        int firstColumn = -1;
+        int x = 0;
+        int column = 0;
+        int block = 0;
+        int colourIndex = 0;
+    };
+    LineDrawCache m_drawCache;
     std::vector<TextBlock> m_blockScratch;
 };

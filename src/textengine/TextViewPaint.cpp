@@ -54,7 +54,7 @@ void CTextView::paintEvent(QPaintEvent* event)
     for (const QRect& area : event->region())
         DrawRows(painter, area);
     if (m_caretShown && m_caretBlinkOn) {
-        const QRect caret = CaretRect();
+        const QRect& caret = m_caretRectShown;
         if (caret.intersects(event->rect())) {
             if (OverwriteCaret()) {
                 // A block shows the character it covers, inverted.
@@ -159,9 +159,15 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
     // Control bytes stand out from typed "^" letters by a tinted cell.
     const QColor controlBackground = Blend(background, ColourOf(ColourText), 15);
 
-    // Runs of colour: bytes before the first block are plain text.
-    int blockCount = 0;
-    if (length > 0) {
+    // Runs of colour: bytes before the first block are plain text. The last
+    // line drawn keeps its runs, so the caret blinking on a huge line does
+    // not colour it again and again.
+    if (m_drawCache.line != line) {
+        m_drawCache = {};
+        m_drawCache.line = line;
+    }
+    int& blockCount = m_drawCache.blockCount;
+    if (length > 0 && !m_drawCache.coloured) {
         if (m_blockScratch.size() < size_t(length) * 3)
             m_blockScratch.resize(size_t(length) * 3);
         const auto colour = [this](LineCookie start, int l, TextBlock* blocks, int& n) {
@@ -170,6 +176,7 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
         const LineCookie start = m_cookies.CookieAtLineEnd(line - 1, LineCount(), colour);
         const LineCookie end = ColourLine(start, line, m_blockScratch.data(), blockCount);
         m_cookies.Store(line, end);
+        m_drawCache.coloured = true;
     }
 
     const int lastColumn = m_firstColumn + rect.width() / charWidth + 1;
@@ -193,6 +200,14 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
     QColor runColour;
     int column = 0;
     int x = 0;
+    // Scrolled to the right: start where the first shown cell was found.
+    bool found = m_drawCache.firstColumn == m_firstColumn;
+    if (found) {
+        x = m_drawCache.x;
+        column = m_drawCache.column;
+        block = m_drawCache.block;
+        colourIndex = m_drawCache.colourIndex;
+    }
     while (x < length && column < lastColumn) {
         while (block < blockCount && m_blockScratch[size_t(block)].charPos <= x) {
             colourIndex = m_blockScratch[size_t(block)].colorIndex;
@@ -210,6 +225,14 @@ void CTextView::DrawLine(QPainter& painter, const QRect& rect, int line)
                               ? 1
                               : TextCells::CellWidth(text, x, column, m_tabSize);
         if (column + width > m_firstColumn) {
+            if (!found) {
+                found = true;
+                m_drawCache.firstColumn = m_firstColumn;
+                m_drawCache.x = x;
+                m_drawCache.column = column;
+                m_drawCache.block = block;
+                m_drawCache.colourIndex = colourIndex;
+            }
             const QColor& bg = selected  ? selBackground
                                : control ? controlBackground
                                          : background;

@@ -87,6 +87,42 @@ TEST(TextView, TabsExpandToTheNextMultipleOfFour)
     EXPECT_EQ(f.view.ClientToText(f.CellCentre(7, 0)), (TextPoint{3, 0}));
 }
 
+TEST(TextView, RepaintingAnUnchangedHugeLineDoesNotColourItAgain)
+{
+    struct CountingView : CTextView
+    {
+        LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override
+        {
+            if (blocks && line == 1)
+                ++colourings;
+            return ColourHtml(*this, start, line, blocks, count);
+        }
+        int colourings = 0;
+    };
+    std::string huge;
+    for (int i = 0; i < 200000; ++i)
+        huge += "<a b=\"c\">";
+    ShownView<CountingView> f({"first", huge, "last"});
+    f.view.setFocus();
+    const TextPoint end{int(huge.size()), 1};
+    f.view.SetCursorPos(end);
+    f.view.EnsureVisible(end);
+    QCoreApplication::processEvents();
+    ASSERT_GT(f.view.FirstColumn(), 1000000);
+    f.view.colourings = 0;
+    // What the caret's blinking asks for.
+    for (int i = 0; i < 5; ++i)
+        f.view.viewport()->repaint(f.view.CaretRect());
+    EXPECT_LE(f.view.colourings, 1);
+
+    // An edit elsewhere colours it afresh.
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(f.buffer.InsertRaw(nullptr, 1, 0, "x", endLine, endChar));
+    f.view.colourings = 0;
+    f.view.viewport()->repaint(f.view.CaretRect());
+    EXPECT_EQ(f.view.colourings, 1);
+}
+
 TEST(TextView, ControlBytesInALineAreSeenNotTakenForSpaces)
 {
     // Loaded as LF lines, so the lone CR stays a byte of the line.
