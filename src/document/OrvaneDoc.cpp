@@ -18,9 +18,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <cerrno>
-#include <cstring>
-
 namespace {
 
 const FileTypeTable& Table()
@@ -53,6 +50,13 @@ struct WaitCursor
 {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// A question during a save must not look busy.
+struct ArrowCursor
+{
+    ArrowCursor() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 } // namespace
@@ -134,6 +138,8 @@ void COrvaneDoc::ReloadFromDisk()
         return;
     SetModifiedFlag(false);
     textBuffer.Clear();
+    // Taken before reading: a change during the load is noticed at the next save.
+    diskFile = FileIdentity::Of(path);
     textBuffer.LoadFile(path, -1, SourceViewOffered(Table(), path));
     UpdateAllViews(nullptr);
     UpdateTitle();
@@ -178,8 +184,11 @@ bool COrvaneDoc::OnOpenDocument(const QString& path)
 {
     if (!CDocument::OnOpenDocument(path))
         return false;
+    // Taken before reading: a change during the load is noticed at the next save.
+    const FileIdentity read = FileIdentity::Of(path);
     if (!textBuffer.LoadFile(path, -1, SourceViewOffered(Table(), path)))
         return false;
+    diskFile = read;
     StartWatching();
     return true;
 }
@@ -197,18 +206,35 @@ bool COrvaneDoc::OnSaveDocument(const QString& path)
             Prompter::OK, Prompter::IconExclamation);
         return false;
     }
+    const bool ownFile = CDocTemplate::SamePath(path, GetPathName());
+    if (ownFile && !ConfirmReplacingChangedFile(path))
+        return false;
     StopWatching();
     const bool saved = textBuffer.SaveFile(path, -1, true);
-    const int error = errno;
+    StartWatching();
     if (!saved) {
-        StartWatching();
-        ThePrompter().MessageBox(tr("Cannot save the file \"%1\":\n%2")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(error))),
-                                 Prompter::OK, Prompter::IconExclamation);
+        ThePrompter().MessageBox(
+            tr("Cannot save the file \"%1\":\n%2").arg(path, textBuffer.SaveError()),
+            Prompter::OK, Prompter::IconExclamation);
         return false;
     }
-    StartWatching();
+    if (ownFile)
+        diskFile = textBuffer.SavedFile();
     return true;
+}
+
+bool COrvaneDoc::ConfirmReplacingChangedFile(const QString& path) const
+{
+    // A file that is gone has nothing to lose.
+    const FileIdentity now = FileIdentity::Of(path);
+    if (!diskFile.known || !now.known || now == diskFile)
+        return true;
+    ArrowCursor arrow;
+    return ThePrompter().MessageBox(tr("The file %1 has been changed by another program since "
+                                       "it was opened. Save and replace it?")
+                                        .arg(path),
+                                    Prompter::YesNo, Prompter::IconExclamation)
+           == Prompter::IdYes;
 }
 
 void COrvaneDoc::OnCloseDocument()
@@ -258,8 +284,10 @@ bool COrvaneDoc::DoSave(const QString& path, bool replace)
     }
     if (!saved)
         return false;
-    if (replace && !CDocTemplate::SamePath(name, GetPathName()))
+    if (replace && !CDocTemplate::SamePath(name, GetPathName())) {
         SetPathName(name, true);
+        diskFile = textBuffer.SavedFile();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "document/FileTypes.h"
 #include "framework/Document.h"
 #include "syntax/Colouring.h"
+#include "textengine/FileIdentity.h"
 
 #include <QString>
 
@@ -25,6 +26,9 @@ public:
     CProjectFile* projectItem = nullptr;  // not owned
     ColouringFunction colouring = nullptr;
     int watchId = 0;
+    // The file as this document last read or wrote it: a save over a file
+    // that differs asks first, since another program changed it.
+    FileIdentity diskFile;
 
     // The event a source view gets when its file changed on disk.
     static int FileWatchNotifyType();
@@ -60,6 +64,9 @@ protected:
 
 private:
     void OnGoToLine();
+    // False when the file at path is not the one this document knows and the
+    // user chose not to replace it.
+    bool ConfirmReplacingChangedFile(const QString& path) const;
     // Registers a new view under its kind, so later switches find it.
     void RegisterView(CView* view);
     friend class CChildFrame;

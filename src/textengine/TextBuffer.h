@@ -3,6 +3,7 @@
 // history, the line-end style and the read-only and modified states. Every
 // change is reported to the attached listeners.
 
+#include "textengine/FileIdentity.h"
 #include "textengine/LineStore.h"
 #include "textengine/TextPoint.h"
 #include "textengine/UndoRecord.h"
@@ -117,8 +118,13 @@ public:
     // Files.
     // style -1 detects the style; ask: ask once before breaking long lines.
     bool LoadFile(const QString& path, int style, bool ask);
-    // style -1 keeps the buffer's own style.
+    // style -1 keeps the buffer's own style. On failure errno and SaveError()
+    // tell why; the file is then as it was.
     bool SaveFile(const QString& path, int style, bool clearModified);
+    // Why the last save failed, in words for the user.
+    const QString& SaveError() const { return m_saveError; }
+    // The file as the last successful save left it.
+    const FileIdentity& SavedFile() const { return m_savedFile; }
 
 private:
     friend class TextFileLoader;
@@ -145,6 +151,8 @@ private:
     bool m_inUndoGroup = false;
     bool m_groupStartPending = false;
     std::vector<TextBufferListener*> m_views;
+    QString m_saveError;
+    FileIdentity m_savedFile;
     std::string m_scratch;
     std::vector<std::string_view> m_pieces;
 };

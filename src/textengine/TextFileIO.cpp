@@ -1,5 +1,4 @@
-// Loading a buffer from a file and saving it through a temporary file that
-// replaces the target in one step.
+// Loading a buffer from a file.
 
 #include "textengine/TextBuffer.h"
 #include "textengine/TextFileLoader.h"
@@ -7,9 +6,7 @@
 #include "framework/Prompter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,10 +18,6 @@
 namespace {
 
 constexpr std::size_t kReadBlock = 32768;
-constexpr std::size_t kWriteBuffer = 1 << 20;
-// Writeback is started every so often, so the final flush to disk has
-// little left to wait for.
-constexpr off_t kWritebackChunk = 8 << 20;
 
 class FileDescriptor
 {
@@ -68,21 +61,6 @@ ssize_t ReadFull(int fd, char* buffer, std::size_t n)
         got += std::size_t(r);
     }
     return ssize_t(got);
-}
-
-bool WriteFull(int fd, const char* data, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t w = ::write(fd, data, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += w;
-        n -= std::size_t(w);
-    }
-    return true;
 }
 
 // Not writable by this user. Root may write anything, so for root a file
@@ -161,91 +139,5 @@ bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
     m_modified = false;
     ResetHistory();
     NotifyViews(nullptr, nullptr, HintReload, -1);
-    return true;
-}
-
-bool CTextBuffer::SaveFile(const QString& path, int style, bool clearModified)
-{
-    // Replace what a link points to, not the link.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
-    const QByteArray nativeTarget = QFile::encodeName(target);
-    const QString folder = QFileInfo(target).absolutePath();
-
-    struct stat old {};
-    const bool existed = ::stat(nativeTarget.constData(), &old) == 0;
-
-    // A new name next to the target, so the final rename stays on one file
-    // system; created with the usual permissions less the umask.
-    QByteArray tempPath;
-    FileDescriptor fd;
-    for (int attempt = 0; attempt < 100 && fd.Get() < 0; ++attempt) {
-        tempPath = QFile::encodeName(
-            QDir(folder).filePath(QStringLiteral("CRE%1.tmp").arg(
-                QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
-        fd.Reset(::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.Get() < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd.Get() < 0)
-        return false;
-
-    const std::string_view eol = LineEndString(style < 0 ? m_lineEndStyle : style);
-    std::string out;
-    out.reserve(kWriteBuffer + 4096);
-    off_t written = 0;
-    off_t synced = 0;
-    auto flush = [&] {
-        if (!WriteFull(fd.Get(), out.data(), out.size()))
-            return false;
-        written += off_t(out.size());
-        out.clear();
-        if (written - synced >= kWritebackChunk) {
-            ::sync_file_range(fd.Get(), synced, written - synced, SYNC_FILE_RANGE_WRITE);
-            synced = written;
-        }
-        return true;
-    };
-    bool ok = true;
-    const int count = m_lines.Count();
-    for (int i = 0; ok && i < count; ++i) {
-        const std::string_view line = m_lines.View(i);
-        if (line.size() >= kWriteBuffer) {
-            ok = flush() && WriteFull(fd.Get(), line.data(), line.size());
-            written += off_t(line.size());
-        } else {
-            out.append(line);
-        }
-        if (i + 1 < count)
-            out.append(eol);
-        if (ok && out.size() >= kWriteBuffer)
-            ok = flush();
-    }
-    ok = ok && flush();
-    if (ok && existed) {
-        ::fchmod(fd.Get(), old.st_mode & 07777);
-        // Keeps a file saved by an administrator with its owner; refused
-        // (and harmless) for everyone else.
-        const int chowned = ::fchown(fd.Get(), old.st_uid, old.st_gid);
-        (void)chowned;
-    }
-    ok = ok && ::fdatasync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    ok = ok && ::rename(tempPath.constData(), nativeTarget.constData()) == 0;
-    if (!ok) {
-        ::unlink(tempPath.constData());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    FileDescriptor dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY));
-    if (dir.Get() >= 0)
-        ::fsync(dir.Get());
-
-    if (clearModified) {
-        SetModified(false);
-        m_savedPosition = m_undoPosition;
-    }
     return true;
 }

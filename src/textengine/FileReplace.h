@@ -1,0 +1,39 @@
+#pragma once
+// Replaces the contents of a file so that no moment exists without either the
+// old or the new text on disk, and nobody gains a look at the new text that
+// the old file did not give them.
+
+#include "textengine/FileIdentity.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+struct SaveOutcome
+{
+    int error = 0;        // errno of the call that failed; 0 on success
+    QString detail;       // what the user should know beyond the error's text
+    FileIdentity written; // the file as the save left it
+
+    static SaveOutcome Failed(int error, QString detail = {})
+    {
+        SaveOutcome outcome;
+        outcome.error = error;
+        outcome.detail = std::move(detail);
+        return outcome;
+    }
+};
+
+// Writes the new text to the descriptor it is given; 0 or an errno.
+using ContentWriter = std::function<int(int fd)>;
+
+// target is the real file (links already followed). Normally a private
+// temporary file next to it is written and renamed over it; where that cannot
+// work the file is written in place behind a backup copy.
+SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write);
+
+// The in-place half on its own: the old text is copied to a private backup,
+// the file is truncated and written, and the backup is copied back on failure.
+SaveOutcome WriteInPlace(const QByteArray& target, const ContentWriter& write);
