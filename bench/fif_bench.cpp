@@ -1,5 +1,6 @@
 // Find in Files from the command line against grep (and ripgrep, when it is
-// installed) over the corpus's Find in Files tree, warm cache.
+// installed) over the corpus's Find in Files tree, warm cache; and the peak
+// memory of a search of a 1 GiB file without a line feed.
 //
 //   fif_bench [CORPUS_DIR]
 //
@@ -13,12 +14,17 @@
 
 #include "BenchSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -267,11 +273,83 @@ int Measure(const std::string& program, const std::string& scratch)
     return 0;
 }
 
+// The editor's peak resident memory searching a tree whose one file is
+// 1 GiB without a line feed; checks that it found every planted needle and
+// showed each hit's line cut short.
+int MeasurePeakMemory(const std::string& program, const std::string& scratch)
+{
+    const std::map<std::string, std::string> counts =
+        ReadCounts(CorpusPath("fif-oneline.counts"));
+    if (!counts.count("needle") || !counts.count("hits")) {
+        std::fprintf(stderr, "fif_bench: %s does not hold the planted counts\n",
+                     CorpusPath("fif-oneline.counts").c_str());
+        return 1;
+    }
+    const std::string out = scratch + "/oneline.out";
+    const std::vector<std::string> argv = {program, "--find-in-files", counts.at("needle"),
+                                           "--root", CorpusPath("fif-oneline")};
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::vector<std::string> env = EnvironmentWith({"LC_ALL=C"});
+    std::vector<char*> envp;
+    for (const std::string& entry : env)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const Clock::time_point start = Clock::now();
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        std::fprintf(stderr, "fif_bench: cannot start %s: %s\n", program.c_str(),
+                     std::strerror(spawned));
+        return 1;
+    }
+    // wait4 reports the peak of this child alone.
+    int status = 0;
+    struct rusage usage = {};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            std::fprintf(stderr, "fif_bench: wait4: %s\n", std::strerror(errno));
+            return 1;
+        }
+    }
+    const double seconds = SecondsSince(start);
+    const std::vector<std::string> lines = ReadLines(out);
+    const std::string countLine = counts.at("hits") + " item(s) found.";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || lines.empty()
+        || lines.back() != countLine || lines.size() != std::stoul(counts.at("hits")) + 1) {
+        std::fprintf(stderr, "fif_bench: one-line search: status %d, %zu lines, last '%s'; "
+                     "expected '%s'\n", status, lines.size(),
+                     lines.empty() ? "" : lines.back().c_str(), countLine.c_str());
+        return 1;
+    }
+    for (const std::string& line : lines) {
+        if (line.size() > 1024) {
+            std::fprintf(stderr, "fif_bench: a hit line of %zu bytes was printed\n", line.size());
+            return 1;
+        }
+    }
+    const double megabytes = double(usage.ru_maxrss) / 1024.0;
+    std::printf("one line of 1 GiB: %s hits in %.3f s, peak resident memory %.1f MB\n",
+                counts.at("hits").c_str(), seconds, megabytes);
+    SetFigure("fif_peak_rss_mb", megabytes);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!TakeCorpusArgument(argc, argv, {"fif-tree", "fif-tree.counts"}))
+    if (!TakeCorpusArgument(argc, argv, {"fif-tree", "fif-tree.counts", "fif-oneline",
+                                         "fif-oneline.counts"}))
         return 2;
     const std::string program = EditorPath(argv[0], "fif_bench");
     if (program.empty())
@@ -284,7 +362,10 @@ int main(int argc, char** argv)
         {"fif_vs_grep", "ratio", "<= 1.0", {}},
         {"fif_nocase_vs_grep", "ratio", "<= 1.0", {}},
         {"fif_vs_rg", "ratio", "<= 1.2", {}},
+        {"fif_peak_rss_mb", "MB", "< 64", {}},
     });
+    if (const int result = MeasurePeakMemory(program, scratch.Path()); result != 0)
+        return result;
     if (const int result = Measure(program, scratch.Path()); result != 0)
         return result;
     PrintFigures();

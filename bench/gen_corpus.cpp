@@ -1,7 +1,8 @@
 // Writes the benchmark corpus: three XML files of 1, 10 and 100 MiB, a
-// folder tree of mixed text files, and a larger tree for Find in Files with
-// a word planted at known lines. The output depends only on the seeds
-// below, so figures from different machines and runs load the same bytes.
+// folder tree of mixed text files, a larger tree for Find in Files with a
+// word planted at known lines, and a 1 GiB file without a line feed. The
+// output depends only on the seeds below, so figures from different
+// machines and runs load the same bytes.
 //
 //   gen_corpus [DIR]     (default /tmp/orvane-corpus)
 
@@ -837,12 +838,86 @@ bool MakeFifCorpus(const fs::path& dir)
     return true;
 }
 
+// One file of 1 GiB without a line feed, for the memory a search of it
+// takes: words over letters that never spell the needle, which is planted
+// at known places, some across 1 MiB boundaries.
+constexpr const char* kOneLineMarker = ".oneline-complete-v1";
+constexpr const char* kOneLineNeedle = "zqxneedle";
+
+bool MakeOneLineCorpus(const fs::path& dir)
+{
+    const fs::path folder = dir / "fif-oneline";
+    const fs::path file = folder / "oneline.txt";
+    const fs::path countsFile = dir / "fif-oneline.counts";
+    constexpr std::size_t kSize = std::size_t(1) << 30;
+    constexpr std::size_t kBlock = std::size_t(1) << 20;
+    std::error_code ec;
+    if (fs::exists(dir / kOneLineMarker) && fs::file_size(file, ec) == kSize && !ec
+        && fs::exists(countsFile)) {
+        std::printf("gen_corpus: %s is up to date\n", file.c_str());
+        return true;
+    }
+    fs::remove(dir / kOneLineMarker, ec);
+    fs::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "gen_corpus: cannot create %s: %s\n", folder.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+    fs::path tmp = file;
+    tmp += ".part";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "gen_corpus: cannot write %s: %s\n", tmp.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    // No z, q or x: the needle appears only where it is planted.
+    static constexpr char kLetters[] = "abcdefghijklmnoprstuvwy    ";
+    const std::string_view needle = kOneLineNeedle;
+    Rng rng(0x0e11e11eULL);
+    std::string block(kBlock, ' ');
+    std::uint64_t planted = 0;
+    bool ok = true;
+    for (std::size_t offset = 0; offset < kSize && ok; offset += kBlock) {
+        for (char& c : block)
+            c = kLetters[rng.Next() % (sizeof kLetters - 1)];
+        // Every 64 MiB, once inside a block and once across its end.
+        const std::size_t index = offset / kBlock;
+        if (index % 64 == 1) {
+            block.replace(kBlock / 2, needle.size(), needle);
+            ++planted;
+        }
+        if (index % 64 == 2) {
+            block.replace(kBlock - 4, 4, needle.substr(0, 4));
+            ++planted;
+        }
+        if (index % 64 == 3)
+            block.replace(0, needle.size() - 4, needle.substr(4));
+        ok = std::fwrite(block.data(), 1, block.size(), f) == block.size();
+    }
+    ok = std::fclose(f) == 0 && ok;
+    if (ok)
+        fs::rename(tmp, file, ec);
+    if (!ok || ec) {
+        std::fprintf(stderr, "gen_corpus: cannot write %s\n", file.c_str());
+        return false;
+    }
+    const std::string counts = "needle " + std::string(needle) + "\nhits "
+        + std::to_string(planted) + "\n";
+    if (!WriteFile(countsFile, counts) || !WriteFile(dir / kOneLineMarker, "1\n"))
+        return false;
+    std::printf("gen_corpus: wrote %s: 1 GiB in one line, %llu needles\n", file.c_str(),
+                (unsigned long long)planted);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     fs::path dir = argc > 1 ? argv[1] : "/tmp/orvane-corpus";
-    if (!MakeMainCorpus(dir) || !MakeFifCorpus(dir))
+    if (!MakeMainCorpus(dir) || !MakeFifCorpus(dir) || !MakeOneLineCorpus(dir))
         return 1;
     return 0;
 }

@@ -4,13 +4,15 @@
 // text, and every occurrence becomes a hit. Files are read and searched on a
 // pool of worker threads; hits reach the caller file by file, in the order
 // the files are listed (a folder's own files, pattern by pattern, before its
-// sub-folders).
+// sub-folders). Memory stays bounded whatever the files hold: long lines
+// are searched in windows and hits keep only the text around them.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +29,11 @@ struct FindInFilesOptions
 
 struct FindHit
 {
-    int line = 0;    // from 1
-    int column = 0;  // byte column from 1
-    QByteArray lineText;  // as stored in the file, without its line end
+    std::int64_t line = 0;    // from 1
+    std::int64_t column = 0;  // byte column from 1
+    // The line as stored in the file, without its line end; a long line
+    // only around the hit, with "..." where it was cut.
+    QByteArray lineText;
 };
 
 struct FileHits
@@ -44,9 +48,13 @@ public:
     enum Flags { MatchCase = 1, WholeWord = 2 };
     int SearchFlags = 0;
 
-    // Called on the thread that runs the search, once per file with hits,
-    // in listing order.
+    // Called on the thread that runs the search, once per file with hits
+    // (a file with many hits in several batches), in listing order.
     using HitsHandler = std::function<void(FileHits&& hits)>;
+    // Called in the same order for every file or folder under the root
+    // that could not be read, with the reason.
+    using UnreadableHandler = std::function<void(const QString& path, const QString& reason)>;
+    UnreadableHandler OnUnreadable;
 
     // Searches as the options say; false when the root folder cannot be
     // listed. A set stop flag ends the search early (the hits already handed

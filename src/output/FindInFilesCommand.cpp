@@ -16,7 +16,10 @@ const char kUsage[] =
     "         [--match-case] [--whole-word]\n"
     "                          Find in Files without a window: print\n"
     "                          PATH:LINE:COLUMN: LINE for every occurrence, then\n"
-    "                          the count line \"N item(s) found.\".\n"
+    "                          the count line \"N item(s) found.\". A long line\n"
+    "                          is shown only around the hit, with \"...\" where it\n"
+    "                          is cut. Files and folders that cannot be read are\n"
+    "                          named on standard error.\n"
     "      TEXT                Find what: the text to look for.\n"
     "      --root DIR          Root path: the folder whose files are searched.\n"
     "      --types LIST        File types: file name patterns separated by ';' or\n"
@@ -149,6 +152,14 @@ int RunFindInFilesCommand(const QStringList& arguments, std::FILE* out, std::FIL
     Writer writer(out);
     long long count = 0;
     FindInFilesEngine engine;
+    // Named as they come, between the hits: they do not change the status.
+    engine.OnUnreadable = [&](const QString& path, const QString& reason) {
+        writer.Flush();
+        const QByteArray message = "orvane: cannot read " + QFile::encodeName(path) + ": "
+            + reason.toLocal8Bit() + "\n";
+        std::fputs(message.constData(), err);
+        std::fflush(err);
+    };
     const bool listed = engine.Run(options, [&](FileHits&& file) {
         const QByteArray path = QFile::encodeName(file.path);
         for (const FindHit& hit : file.hits) {

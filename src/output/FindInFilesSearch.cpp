@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 CFindInFilesSearch::CFindInFilesSearch(COutputBar& output, QWidget* owner)
     : QObject(owner), m_output(output), m_owner(owner), m_stopButton(new QToolButton)
 {
@@ -77,6 +81,7 @@ bool CFindInFilesSearch::Start(const FindInFilesOptions& options)
     m_textLength = int(options.text.toUtf8().size());
     m_stop = false;
     m_queue.clear();
+    m_unreadable.clear();
     m_drainPosted = false;
     m_current = {};
     m_listedHits = 0;
@@ -88,6 +93,10 @@ bool CFindInFilesSearch::Start(const FindInFilesOptions& options)
 
     m_worker = std::thread([this, options, generation] {
         FindInFilesEngine engine;
+        engine.OnUnreadable = [this](const QString& path, const QString& reason) {
+            std::lock_guard lock(m_mutex);
+            m_unreadable.emplace_back(path, reason);
+        };
         engine.Run(
             options,
             [this, generation](FileHits&& hits) {
@@ -148,7 +157,8 @@ void CFindInFilesSearch::Drain(quint64 generation)
             }
             m_listed.notify_one();
             m_listedHits = 0;
-            m_lineTextOf = -1;
+            m_lineBytes.clear();
+            m_lineText.clear();
         }
         while (m_listedHits < m_current.hits.size()) {
             const FindHit& hit = m_current.hits[m_listedHits++];
@@ -156,14 +166,15 @@ void CFindInFilesSearch::Drain(quint64 generation)
             row->tab = TabFindInFiles;
             row->image = ImageFound;
             row->text = m_current.path;
-            row->line = hit.line;
-            row->column = hit.column;
+            // A row's numbers are ints: far beyond, the row says the largest.
+            row->line = int(std::min<std::int64_t>(hit.line, INT_MAX));
+            row->column = int(std::min<std::int64_t>(hit.column, INT_MAX));
             row->length = m_textLength;
-            // Hits on one line share its text: a long line can hold thousands.
-            if (hit.line != m_lineTextOf) {
+            // Hits on one short line share its text: a line can hold thousands.
+            if (m_lineBytes.isNull() || hit.lineText != m_lineBytes) {
                 // Trimmed as the output window would, which then keeps it shared.
                 m_lineText = HitLineText(hit.lineText).trimmed();
-                m_lineTextOf = hit.line;
+                m_lineBytes = hit.lineText;
             }
             row->lineText = m_lineText;
             m_output.AddRow(std::move(row));
@@ -201,7 +212,19 @@ void CFindInFilesSearch::Finish(bool stopped)
     if (m_stopButton)
         m_stopButton->hide();
     QGuiApplication::restoreOverrideCursor();
+    std::vector<std::pair<QString, QString>> unreadable;
+    {
+        std::lock_guard lock(m_mutex);
+        unreadable.swap(m_unreadable);
+    }
     const int count = m_output.RowCount(TabFindInFiles);
+    for (const auto& [path, reason] : unreadable) {
+        auto row = std::make_unique<OutputRow>();
+        row->tab = TabFindInFiles;
+        row->image = ImageError;
+        row->text = tr("Cannot read %1: %2").arg(path, reason);
+        m_output.AddRow(std::move(row));
+    }
     auto row = std::make_unique<OutputRow>();
     row->tab = TabFindInFiles;
     row->image = ImageNone;

@@ -2,7 +2,8 @@
 // The Find in Files command: asks with the dialog, then searches on a
 // worker thread while the window stays usable, listing each hit in the
 // output window as it is found, in file order. A Stop button beside the
-// output window's tabs ends a long search.
+// output window's tabs ends a long search. Files and folders that could not
+// be read are listed after the hits.
 
 #include "output/FindInFiles.h"
 
@@ -16,6 +17,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class COutputBar;
 class QTimer;
@@ -65,11 +68,14 @@ private:
     // Drain is on its way.
     std::deque<FileHits> m_queue;
     bool m_drainPosted = false;
+    // Guarded by m_mutex: files and folders that could not be read, with
+    // the reason, listed when the search ends.
+    std::vector<std::pair<QString, QString>> m_unreadable;
     // The file being listed, and how many of its hits are.
     FileHits m_current;
     size_t m_listedHits = 0;
-    QString m_lineText;  // shown text of line m_lineTextOf of that file
-    int m_lineTextOf = -1;
+    QString m_lineText;  // shown text of the hit text m_lineBytes
+    QByteArray m_lineBytes;
     bool m_workerDone = false;
     QTimer* m_drainTimer;
     quint64 m_drainGeneration = 0;

@@ -349,7 +349,9 @@ const OutputRow* COutputBar::ItemRow(int index) const
 void COutputBar::SeekTo(const QModelIndex& index)
 {
     const OutputRow* row = m_model->RowAt(index.row());
-    if (!row || row->tab != TabFindInFiles || row->image == ImageNone || !m_seek)
+    // Rows naming what could not be read lead nowhere.
+    if (!row || row->tab != TabFindInFiles || row->image == ImageNone
+        || row->image == ImageError || !m_seek)
         return;
     m_seek(*row);
 }

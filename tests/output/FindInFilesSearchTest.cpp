@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct SearchFixture : ::testing::Test
@@ -46,7 +49,7 @@ struct SearchFixture : ::testing::Test
             [&] { return list.rowCount() == bar.RowCount(bar.ShownTab()); }, 2000));
         for (int i = 0; i < list.rowCount(); ++i) {
             const OutputRow* row = bar.ItemRow(i);
-            if (row->image == ImageNone)
+            if (row->image == ImageNone || row->image == ImageError)
                 rows << row->text;
             else
                 rows << QDir(dir.path()).relativeFilePath(row->text) + u':'
@@ -173,7 +176,7 @@ TEST_F(SearchFixture, HitsBeyondOneListingSliceAreAllListedInOrder)
 
 TEST_F(SearchFixture, HitsOnOneLineShareItsText)
 {
-    // A long line with many hits must not be held once per hit.
+    // A long line with many hits is held neither whole nor once per hit.
     Write(QStringLiteral("long.txt"), "  " + QByteArray(5000, 'x') + " ab ab ab\nab\n");
     FindInFilesOptions options;
     options.text = QStringLiteral("ab");
@@ -182,10 +185,33 @@ TEST_F(SearchFixture, HitsOnOneLineShareItsText)
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     ASSERT_EQ(Rows().size(), 5);
-    EXPECT_EQ(bar.ItemRow(0)->lineText.size(), 5009);
+    EXPECT_EQ(bar.ItemRow(0)->lineText, "..." + QString(199, u'x') + " ab ab ab");
     EXPECT_EQ(bar.ItemRow(1)->lineText.constData(), bar.ItemRow(0)->lineText.constData());
     EXPECT_EQ(bar.ItemRow(2)->lineText.constData(), bar.ItemRow(0)->lineText.constData());
     EXPECT_EQ(bar.ItemRow(3)->lineText, "ab");
+}
+
+TEST_F(SearchFixture, WhatCannotBeReadIsListedAfterTheHits)
+{
+    Write(QStringLiteral("a.txt"), "needle\n");
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("b.txt")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray link = QFile::encodeName(dir.filePath(QStringLiteral("c.txt")));
+    ASSERT_EQ(::symlink("nowhere", link.constData()), 0);
+    FindInFilesOptions options;
+    options.text = QStringLiteral("needle");
+    options.root = dir.path();
+    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    ASSERT_TRUE(search.Start(options));
+    ASSERT_TRUE(WaitFinished(finished));
+    EXPECT_EQ(finished.front().front().toInt(), 1);
+    ASSERT_EQ(Rows(), (QStringList{"a.txt:1:1 needle", "Cannot read " + dir.filePath("b.txt")
+                                       + ": Not a regular file",
+                                   "Cannot read " + dir.filePath("c.txt")
+                                       + ": No such file or directory",
+                                   "1 item(s) found."}));
+    EXPECT_EQ(bar.ItemRow(1)->image, ImageError);
+    EXPECT_EQ(bar.ItemRow(2)->image, ImageError);
 }
 
 TEST_F(SearchFixture, StopEndsALongSearchKeepingWhatWasFound)

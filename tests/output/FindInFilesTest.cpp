@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -221,8 +222,8 @@ void WriteFile(const QString& path, const std::string& bytes)
 struct Row
 {
     QString path;  // relative to the root
-    int line;
-    int column;
+    long long line;
+    long long column;
     std::string text;
     bool operator==(const Row&) const = default;
 };
@@ -250,6 +251,11 @@ protected:
             options.root = Root();
         std::vector<Row> rows;
         FindInFilesEngine engine;
+        m_unreadable.clear();
+        engine.OnUnreadable = [&](const QString& path, const QString& reason) {
+            m_unreadable.push_back(path.mid(options.root.size() + 1).toStdString() + ": "
+                                   + reason.toStdString());
+        };
         const bool ok = engine.Run(
             options,
             [&](FileHits&& file) {
@@ -282,6 +288,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::vector<std::string> m_unreadable;  // by the last Find, "PATH: REASON"
 };
 
 TEST_F(FindInFilesEngineTest, IgnoringCaseFindsEveryCaseAndShowsTheFilesCase)
@@ -417,7 +424,9 @@ TEST_F(FindInFilesEngineTest, LinesEndAtLineFeedsAndZeroBytes)
                                 {"crlf.txt", 3, 1, "hit"},
                                 {"crlf.txt", 5, 6, "last hit\r"},
                                 {"last.txt", 2, 5, "two hit"},
-                                {"long.txt", 2, 1001, longLine},
+                                {"long.txt", 2, 1001,
+                                 "..." + std::string(200, 'x') + "hit" + std::string(200, 'y')
+                                     + "..."},
                                 {"zero.txt", 1, 3, "a hit\0hit"s},
                                 {"zero.txt", 2, 1, "hit\0"s},
                                 {"zero.txt", 4, 1, "hit"}}));
@@ -442,7 +451,7 @@ TEST_F(FindInFilesEngineTest, BigFilesAndLongLinesKeepTheirLineNumbers)
     ++line;
     const std::string huge = std::string(2'500'000, 'z') + "hit";
     bytes += huge + "\n";
-    expected.push_back(Row{"big.txt", line, 2'500'001, huge});
+    expected.push_back(Row{"big.txt", line, 2'500'001, "..." + std::string(200, 'z') + "hit"});
     bytes += "hit";
     expected.push_back(Row{"big.txt", line + 1, 1, "hit"});
     Write("big.txt", bytes);
@@ -451,6 +460,113 @@ TEST_F(FindInFilesEngineTest, BigFilesAndLongLinesKeepTheirLineNumbers)
         EXPECT_EQ(rows.size(), expected.size());
         EXPECT_TRUE(rows == expected);
     }
+}
+
+// Every hit of what in bytes, found the slow way.
+std::vector<Row> PlainHits(const std::string& bytes, const std::string& what, bool wholeWord)
+{
+    std::vector<Row> rows;
+    long long line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at + what.size() <= bytes.size(); ++at) {
+        if (bytes[at] == '\n') {
+            ++line;
+            lineStart = at + 1;
+            continue;
+        }
+        if (bytes.compare(at, what.size(), what) != 0)
+            continue;
+        const std::size_t end = at + what.size();
+        if (wholeWord
+            && ((at > lineStart && IsWordByte((unsigned char)bytes[at - 1]))
+                || (end < bytes.size() && IsWordByte((unsigned char)bytes[end]))))
+            continue;
+        rows.push_back(Row{"one.txt", line, (long long)(at - lineStart) + 1, {}});
+    }
+    return rows;
+}
+
+TEST_F(FindInFilesEngineTest, ALineLongerThanTheReadWindowIsSearchedWholeAcrossWindows)
+{
+    // One line of several windows, dense with hits, so hits lie across
+    // every place a window ends; whole words need the bytes on both sides.
+    std::mt19937 random(13);
+    std::string bytes(5'300'000, ' ');
+    for (char& c : bytes)
+        c = "ab  "[random() % 4];
+    bytes += "ab";
+    Write("one.txt", bytes);
+    for (const bool wholeWord : {false, true}) {
+        const std::vector<Row> expected = PlainHits(bytes, "ab", wholeWord);
+        ASSERT_GT(expected.size(), 50'000u);
+        std::vector<Row> rows = Find(Options("ab", {}, false, true, wholeWord));
+        ASSERT_EQ(rows.size(), expected.size()) << wholeWord;
+        bool same = true;
+        for (std::size_t i = 0; i < rows.size() && same; ++i) {
+            const Row& row = rows[i];
+            same = row.line == 1 && row.column == expected[i].column;
+            // The shown text: the bytes around the hit, marked where cut.
+            const std::size_t at = std::size_t(row.column - 1);
+            const std::size_t from = at > 200 ? at - 200 : 0;
+            const std::size_t to = std::min(bytes.size(), at + 2 + 200);
+            const std::string shown = (from > 0 ? "..." : "") + bytes.substr(from, to - from)
+                + (to < bytes.size() ? "..." : "");
+            // Close hits share the text of an earlier one.
+            same = same && row.text.find(bytes.substr(at, 2)) != std::string::npos
+                && (row.text == shown || (i > 0 && row.text == rows[i - 1].text));
+            EXPECT_TRUE(same) << i << ": " << row;
+        }
+    }
+}
+
+TEST_F(FindInFilesEngineTest, ALongLineIsShownAroundTheHitCutBetweenCharacters)
+{
+    // Three-byte characters, so both cuts fall inside one.
+    std::string euros;
+    for (int i = 0; i < 300; ++i)
+        euros += "\xE2\x82\xAC";
+    std::string sixtySix;
+    for (int i = 0; i < 66; ++i)
+        sixtySix += "\xE2\x82\xAC";
+    Write("a.txt", "x\n" + euros + "hit" + euros + "\r\n");
+    EXPECT_EQ(Find(Options("hit")),
+              (std::vector<Row>{{"a.txt", 2, 901, "..." + sixtySix + "hit" + sixtySix + "..."}}));
+}
+
+TEST_F(FindInFilesEngineTest, UnreadableFilesAndFoldersAreReportedWithoutBlocking)
+{
+    Write("a.txt", "hit\n");
+    Write("sub/b.txt", "hit\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Root() + "/fifo.txt").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere.txt", QFile::encodeName(Root() + "/dangling.txt").constData()),
+              0);
+    EXPECT_EQ(Find(Options("hit", "*.txt", true)),
+              (std::vector<Row>{{"a.txt", 1, 1, "hit"}, {"sub/b.txt", 1, 1, "hit"}}));
+    EXPECT_EQ(m_unreadable, (std::vector<std::string>{"dangling.txt: No such file or directory",
+                                                      "fifo.txt: Not a regular file"}));
+
+    // Pseudo-files whose size reads 0 are read all the same.
+    FindInFilesOptions proc = Options("Name:", "status");
+    proc.root = "/proc/self";
+    EXPECT_EQ(Find(proc).size(), 1u);
+}
+
+TEST_F(FindInFilesEngineTest, FilesAndFoldersWithoutPermissionAreReported)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: a file or folder without permissions is still read";
+    Write("a.txt", "hit\n");
+    Write("sub/b.txt", "hit\n");
+    Write("locked/c.txt", "hit\n");
+    Write("secret.txt", "hit\n");
+    ASSERT_TRUE(QFile::setPermissions(Root() + "/locked", QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(Root() + "/secret.txt", QFileDevice::Permissions()));
+    EXPECT_EQ(Find(Options("hit", "*.txt", true)),
+              (std::vector<Row>{{"a.txt", 1, 1, "hit"}, {"sub/b.txt", 1, 1, "hit"}}));
+    EXPECT_EQ(m_unreadable, (std::vector<std::string>{"secret.txt: Permission denied",
+                                                      "locked: Permission denied"}));
+    QFile::setPermissions(Root() + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner);
 }
 
 TEST_F(FindInFilesEngineTest, ManyFilesArriveInListingOrderWithAnyNumberOfThreads)
@@ -602,6 +718,24 @@ TEST_F(FindInFilesCommandTest, BadArgumentsAndUnlistableRootsAreStatusTwo)
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("missing"), std::string::npos);
+}
+
+TEST_F(FindInFilesCommandTest, UnreadablePathsGoToStandardErrorAndLeaveTheStatus)
+{
+    Write("a.txt", "text\n");
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(Root() + "/b.txt").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Root() + "/c.txt").constData(), 0600), 0);
+    const std::string root = Root().toStdString();
+    const std::string err = "orvane: cannot read " + root + "/b.txt: No such file or directory\n"
+        "orvane: cannot read " + root + "/c.txt: Not a regular file\n";
+    const CommandResult found = RunCommand({"--find-in-files", "text", "--root", Root()});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.out, root + "/a.txt:1:1: text\n1 item(s) found.\n");
+    EXPECT_EQ(found.err, err);
+    const CommandResult nothing = RunCommand({"--find-in-files", "absent", "--root", Root()});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.out, "0 item(s) found.\n");
+    EXPECT_EQ(nothing.err, err);
 }
 
 TEST(FindInFilesCommandLineTest, RecognisesTheCommandAndDescribesIt)

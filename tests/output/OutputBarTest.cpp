@@ -322,6 +322,7 @@ TEST_F(OutputBarFixture, GoingToAHitHandsTheRowToTheSeekHandler)
         bar->AddRow(MakeRow(TabFindInFiles, "/p/a.xml", ImageFound, {}, 5, 2, "a"));
     const OutputRow* second =
         bar->AddRow(MakeRow(TabFindInFiles, "/p/b.xml", ImageFound, {}, 8, 1, "b"));
+    bar->AddRow(MakeRow(TabFindInFiles, "Cannot read /p/c: Permission denied", ImageError));
     bar->AddRow(MakeRow(TabFindInFiles, "2 item(s) found.", ImageNone));
     bar->resize(700, 300);
     bar->show();
@@ -329,7 +330,8 @@ TEST_F(OutputBarFixture, GoingToAHitHandsTheRowToTheSeekHandler)
 
     auto dclick = [&](int index) { DoubleClickRow(list(), index); };
     dclick(1);
-    dclick(2);  // the count row is no hit
+    dclick(2);  // what could not be read is no hit
+    dclick(3);  // nor is the count row
     ASSERT_EQ(sought.size(), 1u);
     EXPECT_EQ(sought[0], second);
     EXPECT_EQ(sought[0]->line, 8);
