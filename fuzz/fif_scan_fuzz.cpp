@@ -2,7 +2,8 @@
 // search as the rules say: lines end at line feeds, a line is searched up to
 // its first zero byte, every occurrence counts (overlapping ones too), whole
 // words by FindWholeWord's rule within the line, letter case folded for
-// ASCII only. FindWholeWord itself against a plain search too.
+// ASCII only; short lines are shown whole, long ones cut short. FindWholeWord
+// itself against a plain search too.
 //
 // Input: a flags byte (bit 0 match case, bit 1 whole word), a needle length
 // byte, the needle, then the file's bytes.
@@ -37,7 +38,7 @@ std::vector<FindHit> PlainSearch(std::string_view bytes, std::string_view what, 
     if (what.empty())
         return hits;
     std::size_t start = 0;
-    int line = 1;
+    std::int64_t line = 1;
     while (start < bytes.size()) {
         const std::size_t lf = bytes.find('\n', start);
         const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
@@ -54,7 +55,7 @@ std::vector<FindHit> PlainSearch(std::string_view bytes, std::string_view what, 
                 continue;
             if (wholeWord && !WholeWordAt(text, at, what.size()))
                 continue;
-            hits.push_back(FindHit{line, int(at) + 1,
+            hits.push_back(FindHit{line, std::int64_t(at) + 1,
                                    QByteArray(shown.data(), qsizetype(shown.size()))});
         }
         start = end;
@@ -94,9 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<FindHit> expected = PlainSearch(bytes, needle, ignoreCase, wholeWord);
     if (hits.size() != expected.size())
         std::abort();
+    // A short line is shown whole; a long one only around a hit, with "..."
+    // marks, so its text is bounded.
+    constexpr qsizetype kShortLine = 200;
+    constexpr qsizetype kLongestShown = 2 * 200 + 48 + 2 * 3 + 8;
     for (std::size_t i = 0; i < hits.size(); ++i) {
-        if (hits[i].line != expected[i].line || hits[i].column != expected[i].column
-            || hits[i].lineText != expected[i].lineText)
+        if (hits[i].line != expected[i].line || hits[i].column != expected[i].column)
+            std::abort();
+        const QByteArray& shown = expected[i].lineText;
+        if (shown.size() <= kShortLine ? hits[i].lineText != shown
+                                       : hits[i].lineText.size() > kLongestShown)
             std::abort();
     }
 

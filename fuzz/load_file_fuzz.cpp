@@ -70,16 +70,32 @@ std::vector<std::string> SplitAtLineEnds(std::string_view bytes, int style)
     return lines;
 }
 
+// The most frequent line end of the first block, the first seen on a tie.
 int DetectStyle(std::string_view bytes)
 {
     const std::size_t n = std::min(bytes.size(), kFirstBlock);
+    int counts[3] = {0, 0, 0};
+    int order[3] = {-1, -1, -1};
+    int seen = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        int style = -1;
         if (bytes[i] == '\n')
-            return 1;
-        if (bytes[i] == '\r')
-            return i + 1 < n && bytes[i + 1] == '\n' ? 0 : 2;
+            style = 1;
+        else if (bytes[i] == '\r')
+            style = i + 1 < n && bytes[i + 1] == '\n' ? 0 : 2;
+        if (style < 0)
+            continue;
+        i += style == 0 ? 1 : 0;
+        if (counts[style]++ == 0)
+            order[style] = seen++;
     }
-    return 0;
+    int best = 0;
+    for (int style = 1; style < 3; ++style) {
+        if (counts[style] > counts[best]
+            || (counts[style] == counts[best] && counts[style] > 0 && order[style] < order[best]))
+            best = style;
+    }
+    return counts[best] > 0 ? best : 0;
 }
 
 std::vector<std::string> BreakLongLines(const std::vector<std::string>& lines)
@@ -97,7 +113,9 @@ std::vector<std::string> BreakLongLines(const std::vector<std::string>& lines)
                          || c == '\f' || c == '\r')
                     at = k + 1;
             }
-            const std::size_t take = at > 0 ? at : kLimit + 1;
+            std::size_t take = at > 0 ? at : kLimit + 1;
+            if (take == rest.size())
+                take = kLimit;  // never an empty last piece
             out.emplace_back(rest.substr(0, take));
             rest.remove_prefix(take);
         }

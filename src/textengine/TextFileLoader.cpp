@@ -17,13 +17,14 @@ bool BreaksAfter(unsigned char c)
 
 int DetectLineEndStyle(std::string_view block)
 {
-    // The most frequent line end wins, the first seen on a tie: a file whose
-    // first line alone ends differently still loads line by line.
+    // The most frequent line end wins, the earliest seen on a tie: a file
+    // whose first line alone ends differently still loads line by line.
     std::size_t counts[3] = {0, 0, 0};
-    int first = -1;
+    std::size_t firstAt[3] = {0, 0, 0};
     const std::size_t n = block.size();
     for (std::size_t i = 0; i < n; ++i) {
         int style;
+        const std::size_t at = i;
         if (block[i] == '\n') {
             style = 1;
         } else if (block[i] == '\r') {
@@ -32,15 +33,14 @@ int DetectLineEndStyle(std::string_view block)
         } else {
             continue;
         }
-        ++counts[style];
-        if (first < 0)
-            first = style;
+        if (counts[style]++ == 0)
+            firstAt[style] = at;
     }
-    if (first < 0)
-        return 0;
-    int best = first;
-    for (int style = 0; style < 3; ++style) {
-        if (counts[style] > counts[best])
+    int best = 0;
+    for (int style = 1; style < 3; ++style) {
+        if (counts[style] > counts[best]
+            || (counts[style] > 0 && counts[style] == counts[best]
+                && firstAt[style] < firstAt[best]))
             best = style;
     }
     return best;

@@ -1,5 +1,5 @@
-// Test main: an offscreen application and a private settings folder, so no
-// test touches the user's own settings or needs a display.
+// Test main: an offscreen application and private settings and cache
+// folders, so no test touches the user's own files or needs a display.
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -12,6 +12,9 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+    // Backups of files saved in place go under the cache folder.
+    QTemporaryDir cacheHome;
+    qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
 
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -65,8 +65,9 @@ int DetectStyle(const std::string& bytes)
     }
     if (ends.empty())
         return 0;
+    // Walking the ends in order, a later style wins only with more ends.
     int best = ends.front();
-    for (int style : {0, 1, 2}) {
+    for (int style : ends) {
         if (std::count(ends.begin(), ends.end(), style) > std::count(ends.begin(), ends.end(), best))
             best = style;
     }

@@ -161,6 +161,8 @@ std::vector<LoadCase> DetectionCases()
         {"CR LF first", -1, "a\r\nb\nc\r\n", 0, {"a", "b\nc", ""}},
         {"LF more often than CR LF", -1, "a\r\nb\nc\n", 1, {"a\r", "b", "c", ""}},
         {"CR LF more often than LF", -1, "a\nb\r\nc\r\n", 0, {"a\nb", "c", ""}},
+        {"a tie goes to the earliest of the tied", -1, "a\rb\nc\r\nd\ne\r\n", 1,
+         {"a\rb", "c\r", "d", "e\r", ""}},
         {"CR then other byte", -1, "a\rb\nc", 2, {"a", "b\nc"}},
         {"CR ending the file", -1, "ab\r", 2, {"ab", ""}},
         {"CR CR LF", -1, "a\r\r\nb", 2, {"a", "", "\nb"}},
