@@ -2,7 +2,7 @@
 
 #include "framework/SettingsStore.h"
 
-#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +19,16 @@ constexpr int kViewsBytes = 11;
 // Names and data longer than the enumeration's buffers cannot be read.
 constexpr int kEnumNameBytes = 999;
 constexpr int kEnumDataBytes = 1000;
+// What the Options dialog accepts. A size outside comes from a damaged or
+// hand-edited file, and would make a view unreadable or its font enormous.
+constexpr int kMinFontSize = 5;
+constexpr int kMaxFontSize = 120;
+
+int FontSize(const SettingsStore& store, const QString& section, int def)
+{
+    return std::clamp(store.GetProfileInt(section, QStringLiteral("FontSize"), def), kMinFontSize,
+                      kMaxFontSize);
+}
 
 FileTypeEntry DefaultFileType()
 {
@@ -107,7 +117,7 @@ void LoadSettings(AppSettings& s, const SettingsStore& store)
     s.editor.font = CutToBytes(
         store.GetProfileString(kEditor, QStringLiteral("Font"), QStringLiteral("Courier New")),
         kFontBytes);
-    s.editor.fontSize = store.GetProfileInt(kEditor, QStringLiteral("FontSize"), 10);
+    s.editor.fontSize = FontSize(store, kEditor, 10);
     s.editor.showLineNumbers = store.GetProfileInt(kEditor, QStringLiteral("showLineNumbers"), 0);
     s.editor.highlightCurrentLine =
         store.GetProfileInt(kEditor, QStringLiteral("highlightCurrentLine"), 0);
@@ -127,7 +137,7 @@ void LoadSettings(AppSettings& s, const SettingsStore& store)
     s.treeFont = CutToBytes(
         store.GetProfileString(kXmlTree, QStringLiteral("Font"), QStringLiteral("Tahoma")),
         kFontBytes);
-    s.treeFontSize = store.GetProfileInt(kXmlTree, QStringLiteral("FontSize"), 8);
+    s.treeFontSize = FontSize(store, kXmlTree, 8);
     s.showAttributes = store.GetProfileInt(kXmlTree, QStringLiteral("showAttributes"), 1);
     s.showText = store.GetProfileInt(kXmlTree, QStringLiteral("showText"), 1);
     s.showComments = store.GetProfileInt(kXmlTree, QStringLiteral("showComments"), 1);
@@ -170,11 +180,10 @@ void SaveSettings(const AppSettings& s, SettingsStore& store)
     // two entries with the same list the earlier one wins.
     store.DeleteSection(kViews);
     store.CreateSection(kViews);
-    QSet<QString> written;
     for (const FileTypeEntry& entry : s.fileTypes) {
-        if (written.contains(entry.extensions))
+        // The section was emptied: a value there is an earlier entry's.
+        if (store.GetValue(kViews, entry.extensions))
             continue;
-        written.insert(entry.extensions);
         // One digit always: a kind read from a value without its digit must
         // not turn into digits of the views when the value is read again.
         const int kind = entry.syntaxKind >= 0 && entry.syntaxKind <= 9 ? entry.syntaxKind : 0;

@@ -54,6 +54,17 @@ void PrintResidentMemory()
     }
 }
 
+QString SettingsWriteFailure(const QString& where, const QString& why)
+{
+    return QCoreApplication::translate("CEditorApp", "Cannot save the settings to %1: %2")
+            .arg(where, why);
+}
+
+void PrintSettingsWriteFailure(const QString& where, const QString& why)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(SettingsWriteFailure(where, why)));
+}
+
 } // namespace
 
 CMainFrame* TheMainFrame()
@@ -77,7 +88,13 @@ CEditorApp::CEditorApp() : kinds(MakeViewKinds())
     RegisterViewOptions();
 }
 
-CEditorApp::~CEditorApp() = default;
+CEditorApp::~CEditorApp()
+{
+    // The store's last retry comes after the window has gone, and after
+    // ExitInstance has told of any failure.
+    if (m_store)
+        m_store->SetWriteFailureHandler({});
+}
 
 void CEditorApp::UseSettingsStore(std::unique_ptr<SettingsStore> store)
 {
@@ -144,6 +161,9 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     m_mainFrame->SetCloseQuery([this] { return SaveAllModified(); });
     m_mainFrame->SetOpenFileHandler([this](const QString& path) { OpenDocumentFile(path); });
     m_mainFrame->OutputWindow()->SetSeekHandler([this](const OutputRow& row) { SeekToRow(row); });
+    Store().SetWriteFailureHandler([this](const QString& where, const QString& why) {
+        m_mainFrame->ReportError(SettingsWriteFailure(where, why));
+    });
 
     DocumentServices& services = TheDocumentServices();
     services.settings = this;
@@ -184,6 +204,9 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
 
 int CEditorApp::ExitInstance()
 {
+    // The window is closed: only the terminal can still tell, even of a
+    // failure the window showed.
+    Store().SetWriteFailureHandler(PrintSettingsWriteFailure);
     SaveSettings();
     if (m_template)
         m_template->CloseAllDocuments();

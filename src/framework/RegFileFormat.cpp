@@ -65,6 +65,14 @@ std::optional<QString> Decode(const QByteArray& data)
 bool ReadQuoted(QStringView line, qsizetype& pos, QString& out)
 {
     ++pos;
+    // Most names and texts hold no escape: one copy then.
+    const qsizetype close = line.indexOf(u'"', pos);
+    const qsizetype escape = line.indexOf(u'\\', pos);
+    if (close >= 0 && (escape < 0 || escape > close)) {
+        out.append(line.sliced(pos, close - pos));
+        pos = close + 1;
+        return true;
+    }
     while (pos < line.size()) {
         QChar c = line[pos++];
         if (c == u'"')
@@ -163,6 +171,7 @@ private:
             m_current = qsizetype(m_sections.size());
             m_sectionIndex.insert(path, m_current);
             m_sections.push_back({path, {}});
+            m_valueIndex.emplace_back();
         }
         return true;
     }
@@ -251,13 +260,12 @@ private:
     void Store(Value&& value)
     {
         Section& section = m_sections[size_t(m_current)];
-        // A path never holds a line feed, so this key cannot be ambiguous.
-        const QString key = section.path + u'\n' + value.name;
-        const auto known = m_valueIndex.constFind(key);
-        if (known != m_valueIndex.cend()) {
+        QHash<QString, qsizetype>& index = m_valueIndex[size_t(m_current)];
+        const auto known = index.constFind(value.name);
+        if (known != index.cend()) {
             section.values[size_t(*known)] = std::move(value);
         } else {
-            m_valueIndex.insert(key, qsizetype(section.values.size()));
+            index.insert(value.name, qsizetype(section.values.size()));
             section.values.push_back(std::move(value));
         }
     }
@@ -267,7 +275,7 @@ private:
     qsizetype m_index = 0;
     std::vector<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex;
-    QHash<QString, qsizetype> m_valueIndex;
+    std::vector<QHash<QString, qsizetype>> m_valueIndex;  // per section
     qsizetype m_current = -1;  // index into m_sections; -1 before any header
     bool m_outside = false;    // under a key that is not ours: read, then dropped
 };

@@ -17,14 +17,7 @@ template <typename Sections>
 auto FindSection(Sections& sections, const QString& path)
 {
     return std::find_if(sections.begin(), sections.end(),
-                        [&path](const auto& section) { return section.path == path; });
-}
-
-template <typename Values>
-auto FindValue(Values& values, const QString& name)
-{
-    return std::find_if(values.begin(), values.end(),
-                        [&name](const auto& value) { return value.name == name; });
+                        [&path](const auto& section) { return section.Path() == path; });
 }
 
 template <typename Sections>
@@ -32,13 +25,59 @@ const SettingsStore::Value* Lookup(const Sections& sections, const QString& sect
                                    const QString& name)
 {
     const auto s = FindSection(sections, section);
-    if (s == sections.end())
-        return nullptr;
-    const auto v = FindValue(s->values, name);
-    return v == s->values.end() ? nullptr : &*v;
+    return s == sections.end() ? nullptr : s->Find(name);
 }
 
 } // namespace
+
+SettingsStore::Section::Section(QString path, std::vector<Value> values)
+    : m_path(std::move(path))
+    , m_values(std::move(values))
+{
+}
+
+const QHash<QString, size_t>& SettingsStore::Section::Index() const
+{
+    if (!m_indexed) {
+        m_index.reserve(qsizetype(m_values.size()));
+        for (size_t i = 0; i < m_values.size(); ++i)
+            m_index.insert(m_values[i].name, i);
+        m_indexed = true;
+    }
+    return m_index;
+}
+
+const SettingsStore::Value* SettingsStore::Section::Find(const QString& name) const
+{
+    const QHash<QString, size_t>& index = Index();
+    const auto at = index.constFind(name);
+    return at == index.cend() ? nullptr : &m_values[*at];
+}
+
+void SettingsStore::Section::Set(const Value& value)
+{
+    Index();
+    const auto at = m_index.constFind(value.name);
+    if (at != m_index.cend()) {
+        m_values[*at] = value;
+        return;
+    }
+    m_index.insert(value.name, m_values.size());
+    m_values.push_back(value);
+}
+
+void SettingsStore::Section::Erase(const QString& name)
+{
+    Index();
+    const auto at = m_index.constFind(name);
+    if (at == m_index.cend())
+        return;
+    const size_t position = *at;
+    m_index.erase(at);
+    m_values.erase(m_values.begin() + std::ptrdiff_t(position));
+    for (size_t i = position; i < m_values.size(); ++i)
+        m_index[m_values[i].name] = i;
+}
 
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() = default;
@@ -125,13 +164,13 @@ void SettingsStore::CreateSection(const QString& section)
 bool SettingsStore::HasSection(const QString& section) const
 {
     return std::any_of(m_sections.begin(), m_sections.end(),
-                       [&section](const Section& s) { return IsAtOrBelow(s.path, section); });
+                       [&section](const Section& s) { return IsAtOrBelow(s.Path(), section); });
 }
 
 std::vector<SettingsStore::Value> SettingsStore::EnumValues(const QString& section) const
 {
     const auto s = FindSection(m_sections, section);
-    return s == m_sections.end() ? std::vector<Value>() : s->values;
+    return s == m_sections.end() ? std::vector<Value>() : s->Values();
 }
 
 std::vector<QString> SettingsStore::Sections() const
@@ -139,7 +178,7 @@ std::vector<QString> SettingsStore::Sections() const
     std::vector<QString> paths;
     paths.reserve(m_sections.size());
     for (const Section& section : m_sections)
-        paths.push_back(section.path);
+        paths.push_back(section.Path());
     return paths;
 }
 
@@ -161,10 +200,28 @@ bool SettingsStore::Flush()
         return true;
     // A failed commit keeps the changes pending (they are already visible in
     // memory), so the next write or Flush retries them, in order.
-    if (!Commit(m_pending))
+    if (!Commit(m_pending)) {
+        if (!m_failureReported && m_onWriteFailure) {
+            m_failureReported = true;
+            m_onWriteFailure(m_failureWhere, m_failureWhy);
+        }
         return false;
+    }
+    m_failureReported = false;
     m_pending.clear();
     return true;
+}
+
+void SettingsStore::SetWriteFailureHandler(WriteFailureHandler handler)
+{
+    m_onWriteFailure = std::move(handler);
+    m_failureReported = false;
+}
+
+void SettingsStore::SetWriteFailure(QString where, QString why)
+{
+    m_failureWhere = std::move(where);
+    m_failureWhy = std::move(why);
 }
 
 bool SettingsStore::Commit(const std::vector<Change>&)
@@ -177,33 +234,26 @@ void SettingsStore::Apply(std::vector<Section>& sections, const Change& change)
     switch (change.kind) {
     case Change::Kind::CreateSection:
         if (FindSection(sections, change.section) == sections.end())
-            sections.push_back({change.section, {}});
+            sections.emplace_back(change.section);
         break;
     case Change::Kind::SetValue: {
         auto section = FindSection(sections, change.section);
         if (section == sections.end()) {
-            sections.push_back({change.section, {}});
+            sections.emplace_back(change.section);
             section = std::prev(sections.end());
         }
-        const auto value = FindValue(section->values, change.value.name);
-        if (value == section->values.end())
-            section->values.push_back(change.value);
-        else
-            *value = change.value;
+        section->Set(change.value);
         break;
     }
     case Change::Kind::DeleteValue: {
         const auto section = FindSection(sections, change.section);
-        if (section != sections.end()) {
-            const auto value = FindValue(section->values, change.value.name);
-            if (value != section->values.end())
-                section->values.erase(value);
-        }
+        if (section != sections.end())
+            section->Erase(change.value.name);
         break;
     }
     case Change::Kind::DeleteSection:
         std::erase_if(sections, [&change](const Section& section) {
-            return IsAtOrBelow(section.path, change.section);
+            return IsAtOrBelow(section.Path(), change.section);
         });
         break;
     }

@@ -4,9 +4,11 @@
 // keeps it in a registry-export style text file shared by running instances.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,11 +77,36 @@ public:
     // them. They then stay pending, and the next write or Flush retries them.
     bool Flush();
 
+    // Told where and why when changes cannot be stored: once for a run of
+    // failed commits, not on every retry; a commit that succeeds ends the run.
+    // A new handler is told of a run that is still going on.
+    using WriteFailureHandler = std::function<void(const QString& where, const QString& why)>;
+    void SetWriteFailureHandler(WriteFailureHandler handler);
+
 protected:
-    struct Section
+    // Values keep their stored order; the index finds one by name, so that a
+    // section of many values is written in linear time. It is built on the
+    // first look-up: most sections read from the file are only enumerated,
+    // or deleted whole.
+    class Section
     {
-        QString path;
-        std::vector<Value> values;
+    public:
+        explicit Section(QString path, std::vector<Value> values = {});
+
+        const QString& Path() const { return m_path; }
+        const std::vector<Value>& Values() const { return m_values; }
+        const Value* Find(const QString& name) const;
+        // Overwriting keeps the value's place; a new one goes last.
+        void Set(const Value& value);
+        void Erase(const QString& name);
+
+    private:
+        const QHash<QString, size_t>& Index() const;
+
+        QString m_path;
+        std::vector<Value> m_values;
+        mutable QHash<QString, size_t> m_index;
+        mutable bool m_indexed = false;
     };
     // One change made by this process, replayed onto a fresh read of the file.
     struct Change
@@ -98,19 +125,27 @@ protected:
     const std::vector<Section>& sections() const { return m_sections; }
     static void Apply(std::vector<Section>& sections, const Change& change);
 
+    // A backend whose Commit fails says where and why, for the handler.
+    void SetWriteFailure(QString where, QString why);
+
 private:
     void Record(Change change);
 
     std::vector<Section> m_sections;
     std::vector<Change> m_pending;
     int m_batchDepth = 0;
+    WriteFailureHandler m_onWriteFailure;
+    QString m_failureWhere;
+    QString m_failureWhy;
+    bool m_failureReported = false;
 };
 
-// File backend. The file is read at construction; an unreadable file is
+// File backend. The file is read at construction; an unreadable file (not
+// a registry export, not a regular file, or larger than kMaxFileBytes) is
 // renamed with a ".bad" suffix and the store starts empty. Each commit
-// re-reads the file under a lock file, replays this process's changes onto it
-// and replaces the file atomically, so two instances never lose each other's
-// values.
+// re-reads the file under a lock file (unless it holds what this store last
+// saw), replays this process's changes onto it and replaces the file atomically, so
+// two instances never lose each other's values.
 class RegFileSettingsStore : public SettingsStore
 {
 public:
@@ -118,6 +153,9 @@ public:
     // "HKEY_CURRENT_USER\Software\QX Software\Orvane Studio".
     RegFileSettingsStore(QString filePath, QString rootKey);
     ~RegFileSettingsStore() override;
+
+    // Far beyond any real settings file; reading more could exhaust memory.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     const QString& FilePath() const { return m_filePath; }
 
@@ -131,6 +169,12 @@ protected:
 private:
     QString m_filePath;
     QString m_rootKey;
+    // A digest of the file's bytes as this store last read or wrote them;
+    // empty when unknown. While the file still holds them, the file plus the
+    // pending changes is what the store holds, and a commit need not parse
+    // and merge it again. Bytes, not times: a rewrite within the same clock
+    // tick keeps the times.
+    QByteArray m_seen;
 };
 
 // The application's store, for the dialogs and views that keep their own

@@ -56,6 +56,40 @@ const char* const kSizeNames[3][2] = {{"sizeHorzCX", "sizeHorzCY"},
                                       {"sizeVertCX", "sizeVertCY"},
                                       {"sizeFloatCX", "sizeFloatCY"}};
 
+// Where sizes read from the settings must fit: all screens together, so a
+// window spread over two of them keeps its size.
+QRect ScreensArea(const QWidget& widget)
+{
+    const QScreen* screen = widget.screen() ? widget.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableVirtualGeometry() : QRect(0, 0, 1024, 720);
+}
+
+int Bounded(int stored, int minimum, int maximum)
+{
+    return std::clamp(stored, minimum, std::max(minimum, maximum));
+}
+
+// Qt restores whatever size the stored block holds; one from a damaged or
+// hand-edited file may be empty, or far too large to draw.
+void FitPlacement(QWidget& window)
+{
+    const QRect normal = window.normalGeometry();
+    const QSize minimum = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const QRect area = ScreensArea(window);
+    const QSize size(Bounded(normal.width(), minimum.width(), area.width()),
+                     Bounded(normal.height(), minimum.height(), area.height()));
+    if (size == normal.size())
+        return;
+    QRect fitted(normal.topLeft(), size);
+    fitted.moveTo(Bounded(fitted.x(), area.left(), area.right() + 1 - size.width()),
+                  Bounded(fitted.y(), area.top(), area.bottom() + 1 - size.height()));
+    // The normal geometry can only be set outside the maximised state.
+    const Qt::WindowStates state = window.windowState();
+    window.setWindowState(Qt::WindowNoState);
+    window.setGeometry(fitted);
+    window.setWindowState(state);
+}
+
 } // namespace
 
 void CMainFrame::SaveBarSizes()
@@ -87,12 +121,13 @@ void CMainFrame::RestoreBarSizes()
             continue;
         const auto& names = kSizeNames[int(WayOf(*this, dock))];
         const QSize minimum = dock->minimumSizeHint();
-        const int width = std::max(
+        const QSize maximum = ScreensArea(*this).size();
+        const int width = Bounded(
             m_store.GetProfileInt(section, QString::fromLatin1(names[0]), dock->width()),
-            minimum.width());
-        const int height = std::max(
+            minimum.width(), maximum.width());
+        const int height = Bounded(
             m_store.GetProfileInt(section, QString::fromLatin1(names[1]), dock->height()),
-            minimum.height());
+            minimum.height(), maximum.height());
         if (dock->isFloating()) {
             dock->resize(width, height);
         } else if (WayOf(*this, dock) == DockWay::Vertical) {
@@ -127,8 +162,10 @@ void CMainFrame::RestoreLayout(bool withPlacement)
 {
     if (withPlacement) {
         // A block that does not restore is ignored like a wrong-sized one.
-        if (std::optional<QByteArray> placement = m_store.GetProfileBinary(kMainWindow, kPlacement))
-            restoreGeometry(*placement);
+        const std::optional<QByteArray> placement =
+                m_store.GetProfileBinary(kMainWindow, kPlacement);
+        if (placement && restoreGeometry(*placement))
+            FitPlacement(*this);
     }
     const std::optional<QByteArray> state =
         LayoutIsValid() ? m_store.GetProfileBinary(kDocking, kBarState) : std::nullopt;

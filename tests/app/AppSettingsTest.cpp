@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 const QString kViews = QStringLiteral("Views");
@@ -176,6 +178,29 @@ TEST(AppSettings, LongTextsAreCutWithoutSplittingCharacters)
                              QString(258, u'a') + QStringLiteral("é"));
     const AppSettings s = Loaded(store);
     EXPECT_EQ(s.editor.font, QString(258, u'a'));
+}
+
+TEST(AppSettings, FontSizesOutsideTheOptionsRangeAreClamped)
+{
+    const struct
+    {
+        const char* section;
+        int stored;
+        int loaded;
+    } cases[] = {
+        {"Editor", INT_MIN, 5}, {"Editor", -12, 5},   {"Editor", 0, 5},
+        {"Editor", 4, 5},       {"Editor", 5, 5},     {"Editor", 120, 120},
+        {"Editor", 121, 120},   {"Editor", INT_MAX, 120},
+        {"XMLTree", -1, 5},     {"XMLTree", 9, 9},    {"XMLTree", 5000, 120},
+    };
+    for (const auto& c : cases) {
+        SettingsStore store;
+        store.WriteProfileInt(QString::fromLatin1(c.section), QStringLiteral("FontSize"), c.stored);
+        const AppSettings s = Loaded(store);
+        const bool tree = std::string(c.section) == "XMLTree";
+        EXPECT_EQ(tree ? s.treeFontSize : s.editor.fontSize, c.loaded)
+                << c.section << " " << c.stored;
+    }
 }
 
 TEST(StyleColors, StoredAndAutomaticColoursInDrawingOrder)

@@ -383,6 +383,19 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersChanges)
     EXPECT_FALSE(a.HasSection(QStringLiteral("Views")));
 }
 
+TEST_F(SettingsStoreTest, AFileRewrittenInPlaceRightAfterACommitIsStillMerged)
+{
+    RegFileSettingsStore store(m_path, kRoot);
+    store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("x"), 1);
+    // Same inode, same size, most likely the same clock tick: only the bytes differ.
+    QByteArray text = ReadBytes(m_path);
+    ASSERT_TRUE(text.contains("\"x\"=dword:00000001"));
+    WriteBytes(m_path, text.replace("\"x\"=dword:00000001", "\"y\"=dword:00000002"));
+    store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("z"), 3);
+    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRoot).EnumValues(QStringLiteral("A"))),
+              DescribeAll({IntValue(QStringLiteral("y"), 2), IntValue(QStringLiteral("z"), 3)}));
+}
+
 TEST_F(SettingsStoreTest, BatchDefersTheWriteUntilTheOutermostBatchEnds)
 {
     RegFileSettingsStore store(m_path, kRoot);
