@@ -15,6 +15,8 @@ namespace {
 
 const QString kSection = QStringLiteral("OutputBar");
 constexpr int kDefaultColumnWidth = 150;
+constexpr int kMinColumnWidth = 8;
+constexpr int kMaxColumnWidth = 10000;
 
 QString SizeKey(int tab, int column)
 {
@@ -50,8 +52,10 @@ void COutputColumns::Load(int tab)
     m_fit.assign(size_t(count), false);
     m_measured.assign(size_t(count), false);
     for (int column = 0; column < count; ++column) {
-        m_own[size_t(column)] =
-            m_store.GetProfileInt(kSection, SizeKey(tab, column), kDefaultColumnWidth);
+        // A width from a damaged or foreign file stays usable.
+        m_own[size_t(column)] = std::clamp(
+            m_store.GetProfileInt(kSection, SizeKey(tab, column), kDefaultColumnWidth),
+            kMinColumnWidth, kMaxColumnWidth);
         m_fit[size_t(column)] = (mask >> column) & 1;
     }
     Apply();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -252,6 +254,16 @@ TEST_F(OutputBarFixture, ClearingTheShownTabEmptiesTheList)
     EXPECT_EQ(bar->ShownTab(), TabApplication);
     EXPECT_EQ(bar->TabStrip()->GetCurSel(), TabApplication);
     EXPECT_EQ(bar->RowCount(TabApplication), 0);
+}
+
+TEST_F(OutputBarFixture, StoredColumnWidthsOutOfRangeAreClamped)
+{
+    bar.reset();
+    store.WriteProfileInt("OutputBar", "ColSize_0.0", -500);
+    store.WriteProfileInt("OutputBar", "ColSize_0.1", 2000000000);
+    bar = std::make_unique<COutputBar>(store, [] { return false; });
+    EXPECT_EQ(list().header()->sectionSize(0), std::max(8, list().header()->minimumSectionSize()));
+    EXPECT_EQ(list().header()->sectionSize(1), 10000);
 }
 
 TEST_F(OutputBarFixture, ColumnWidthsFollowTheirTabAndOutliveTheBar)
