@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -247,3 +249,11 @@ bool TakeCorpusArgument(int argc, char** argv, const std::vector<const char*>& f
 }
 
 } // namespace bench
+
+int RunBenchmarksAndPrintFigures()
+{
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintFigures();
+    return 0;
+}

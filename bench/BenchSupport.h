@@ -39,6 +39,9 @@ struct Figure
 void DeclareFigures(std::vector<Figure> figures);
 void SetFigure(const char* name, double value);
 void PrintFigures();
+// Runs the registered benchmarks, shuts the library down and prints the
+// figures; main's exit code.
+int RunBenchmarksAndPrintFigures();
 
 // How a child process ended.
 struct ProcessRun

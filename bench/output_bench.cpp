@@ -147,8 +147,5 @@ int main(int argc, char** argv)
         ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintFigures();
-    return 0;
+    return RunBenchmarksAndPrintFigures();
 }

@@ -121,8 +121,5 @@ int main(int argc, char** argv)
         ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintFigures();
-    return 0;
+    return RunBenchmarksAndPrintFigures();
 }

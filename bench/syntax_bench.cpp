@@ -125,8 +125,5 @@ int main(int argc, char** argv)
         {"colour_cpp_state_vs_read", "ratio", "<= 6", {}},
     });
     Register();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintFigures();
-    return 0;
+    return RunBenchmarksAndPrintFigures();
 }

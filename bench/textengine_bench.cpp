@@ -356,8 +356,5 @@ int main(int argc, char** argv)
         {"load_rss_per_byte", "ratio", "<= 1.5", {}},
     });
     Register();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintFigures();
-    return 0;
+    return RunBenchmarksAndPrintFigures();
 }

@@ -1,5 +1,6 @@
 // Loading a buffer from a file.
 
+#include "textengine/PosixFile.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextFileLoader.h"
 
@@ -18,32 +19,6 @@
 namespace {
 
 constexpr std::size_t kReadBlock = 32768;
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-    void Reset(int fd)
-    {
-        Close();
-        m_fd = fd;
-    }
-    bool Close()
-    {
-        if (m_fd < 0)
-            return true;
-        const bool ok = ::close(m_fd) == 0;
-        m_fd = -1;
-        return ok;
-    }
-
-private:
-    int m_fd;
-};
 
 // Reads up to n bytes, fewer only at the end of the file; -1 on error.
 ssize_t ReadFull(int fd, char* buffer, std::size_t n)
@@ -91,7 +66,7 @@ bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so a named pipe cannot hang the open; only regular files
     // are text we can load.
-    FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
         return false;
     struct stat st {};
