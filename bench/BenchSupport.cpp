@@ -248,8 +248,6 @@ bool TakeCorpusArgument(int argc, char** argv, const std::vector<const char*>& f
     return true;
 }
 
-} // namespace bench
-
 int RunBenchmarksAndPrintFigures()
 {
     benchmark::RunSpecifiedBenchmarks();
@@ -257,3 +255,5 @@ int RunBenchmarksAndPrintFigures()
     PrintFigures();
     return 0;
 }
+
+} // namespace bench
