@@ -58,7 +58,9 @@ void CWindowMenu::Rebuild()
     for (int i = 0; i < windows.size() && i < kListed; ++i) {
         QPointer<QMdiSubWindow> window = windows[i];
         auto* item = new QAction(MenuText(i + 1, window->windowTitle()), &m_popup);
-        item->setCheckable(true);
+        // Only the active window carries a mark; the style would draw an
+        // empty box beside every other checkable item.
+        item->setCheckable(window == current);
         item->setChecked(window == current);
         connect(item, &QAction::triggered, this, [this, window] { Activate(m_area, window); });
         add(item);
