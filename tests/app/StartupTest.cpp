@@ -30,17 +30,19 @@ QStringList MenuBarTitles(QMainWindow& window)
 
 TEST(Startup, ConstructionMakesTheThreeViewKinds)
 {
-    ASSERT_EQ(theApp.kinds.size(), 3u);
-    EXPECT_EQ(theApp.kinds[0]->name, QStringLiteral("Source"));
-    EXPECT_TRUE(theApp.kinds[0]->inSplitter);
-    EXPECT_EQ(theApp.kinds[1]->name, QStringLiteral("XML Tree"));
-    EXPECT_EQ(theApp.kinds[2]->name, QStringLiteral("Browser"));
-    for (const auto& kind : theApp.kinds) {
+    // A fresh object, so the outcome does not hang on what ran before.
+    const CEditorApp app;
+    ASSERT_EQ(app.kinds.size(), 3u);
+    EXPECT_EQ(app.kinds[0]->name, QStringLiteral("Source"));
+    EXPECT_TRUE(app.kinds[0]->inSplitter);
+    EXPECT_EQ(app.kinds[1]->name, QStringLiteral("XML Tree"));
+    EXPECT_EQ(app.kinds[2]->name, QStringLiteral("Browser"));
+    for (const auto& kind : app.kinds) {
         EXPECT_TRUE(kind->stale);
         EXPECT_EQ(kind->view, nullptr);
-        EXPECT_FALSE(kind->inSplitter && kind != theApp.kinds[0]);
+        EXPECT_FALSE(kind->inSplitter && kind != app.kinds[0]);
     }
-    EXPECT_TRUE(theApp.checkProjectsOnSaveAll);
+    EXPECT_TRUE(app.checkProjectsOnSaveAll);
 }
 
 TEST(Startup, NoArgumentsShowsTheEmptyMainWindowAndExitWritesSettings)
