@@ -95,16 +95,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<FindHit> expected = PlainSearch(bytes, needle, ignoreCase, wholeWord);
     if (hits.size() != expected.size())
         std::abort();
-    // A short line is shown whole; a long one only around a hit, with "..."
-    // marks, so its text is bounded.
+    // A short line is shown whole when the hit lies inside it; otherwise a
+    // line is cut around the hit, with "..." marks, so its text is bounded.
     constexpr qsizetype kShortLine = 200;
     constexpr qsizetype kLongestShown = 2 * 200 + 48 + 2 * 3 + 8;
     for (std::size_t i = 0; i < hits.size(); ++i) {
         if (hits[i].line != expected[i].line || hits[i].column != expected[i].column)
             std::abort();
         const QByteArray& shown = expected[i].lineText;
-        if (shown.size() <= kShortLine ? hits[i].lineText != shown
-                                       : hits[i].lineText.size() > kLongestShown)
+        const bool inside = hits[i].column - 1 + qsizetype(needle.size()) <= shown.size();
+        if (shown.size() <= kShortLine && inside ? hits[i].lineText != shown
+                                                 : hits[i].lineText.size() > kLongestShown)
             std::abort();
     }
 
