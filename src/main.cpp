@@ -1,4 +1,5 @@
 #include "app/EditorApp.h"
+#include "app/StartupProbe.h"
 #include "framework/QtPrompter.h"
 #include "framework/UnattendedPrompter.h"
 #include "output/FindInFilesCommand.h"
@@ -26,7 +27,7 @@ int main(int argc, char* argv[])
     QtPrompter prompter;
     UnattendedPrompter unattended;
     // A run that ends by itself after showing its file has nobody to ask.
-    if (qEnvironmentVariableIntValue("ORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
+    if (StartupProbeRequested())
         SetPrompter(&unattended);
     else
         SetPrompter(&prompter);
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
         theApp.ExitInstance();
         return 1;
     }
+    InstallStartupProbe(theApp);
     QApplication::exec();
     return theApp.ExitInstance();
 }

@@ -21,10 +21,8 @@
 #include "syntax/SourceView.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLayout>
 #include <QMdiArea>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -39,21 +37,6 @@ struct WaitCursor
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
-// For the start-up benchmark: the memory in use with the document shown.
-void PrintResidentMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            const QByteArray kb = line.mid(6).trimmed().split(' ').value(0);
-            std::fprintf(stderr, "rss_kb: %s\n", kb.constData());
-            std::fflush(stderr);
-        }
-    }
-}
-
 QString SettingsWriteFailure(const QString& where, const QString& why)
 {
     return QCoreApplication::translate("CEditorApp", "Cannot save the settings to %1: %2")
@@ -182,7 +165,6 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     m_mainFrame->RestoreLayout(true);
 
     const CommandLineRequest request = ParseCommandLine(arguments);
-    CDocument* opened = nullptr;
     switch (request.action) {
     case CommandLineRequest::None:
         break;
@@ -190,15 +172,12 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
         // Projects arrive with the project explorer.
         break;
     case CommandLineRequest::OpenDocument:
-        opened = OpenDocumentFile(request.path);
-        if (!opened)
+        if (!OpenDocumentFile(request.path))
             return false;
         break;
     }
 
     m_mainFrame->show();
-    if (opened && qEnvironmentVariableIntValue("ORVANE_QUIT_AFTER_FIRST_PAINT") == 1)
-        QuitAfterFirstPaint(opened);
     return true;
 }
 
@@ -291,27 +270,6 @@ void CEditorApp::SeekToRow(const OutputRow& row)
     view->EnsureVisibleCentred(at);
     if (QWidget* widget = view->ViewWidget())
         widget->setFocus(Qt::OtherFocusReason);
-}
-
-void CEditorApp::QuitAfterFirstPaint(CDocument* document)
-{
-    CView* view = document->GetFirstView();
-    auto* textView = view ? dynamic_cast<CTextView*>(view) : nullptr;
-    if (!textView) {
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        return;
-    }
-    const auto leave = [] {
-        if (qEnvironmentVariableIntValue("ORVANE_PRINT_RSS") == 1)
-            PrintResidentMemory();
-        // Leaves without closing windows, so nothing is asked or saved.
-        QCoreApplication::exit(0);
-    };
-    // The frame is on screen once the text view's first paint is done.
-    if (textView->HasPainted())
-        QTimer::singleShot(0, qApp, leave);
-    else
-        QObject::connect(textView, &CTextView::FirstPaintDone, qApp, leave, Qt::QueuedConnection);
 }
 
 void CEditorApp::OnAppAbout()

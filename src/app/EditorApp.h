@@ -57,7 +57,6 @@ private:
     void OnFileOpen();
     void RegisterViewOptions();
     void RegisterDocumentTemplate();
-    void QuitAfterFirstPaint(CDocument* document);
 
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<CMainFrame> m_mainFrame;
