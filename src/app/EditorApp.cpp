@@ -12,6 +12,7 @@
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
 #include "framework/SettingsStore.h"
+#include "framework/WaitCursor.h"
 #include "mainframe/MainFrame.h"
 #include "mainframe/WindowArrangement.h"
 #include "output/OutputBar.h"
@@ -31,12 +32,6 @@ CEditorApp theApp;
 namespace {
 const char kRootKey[] = "HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio";
 
-// The wait cursor for the length of a command.
-struct WaitCursor
-{
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 QString SettingsWriteFailure(const QString& where, const QString& why)
 {
     return QCoreApplication::translate("CEditorApp", "Cannot save the settings to %1: %2")

@@ -8,6 +8,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Prompter.h"
 #include "framework/View.h"
+#include "framework/WaitCursor.h"
 #include "project/PathHelpers.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
@@ -44,13 +45,6 @@ QString tr(const char* text)
 {
     return QCoreApplication::translate("COrvaneDoc", text);
 }
-
-// The wait cursor for the length of a save.
-struct WaitCursor
-{
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // A question during a save must not look busy.
 struct ArrowCursor
