@@ -608,16 +608,25 @@ TEST_F(FindInFilesEngineTest, AStopFlagEndsTheSearch)
     EXPECT_EQ(files, 0);
 }
 
-TEST_F(FindInFilesEngineTest, SearchFlagsFollowTheOptions)
+TEST_F(FindInFilesEngineTest, OneEngineSearchesEachRunWithThatRunsOptions)
 {
+    Write("a.txt", "x X xy");
     FindInFilesEngine engine;
+    const auto columns = [&](const FindInFilesOptions& options) {
+        std::vector<std::int64_t> found;
+        engine.Run(options, [&](FileHits&& file) {
+            for (const FindHit& hit : file.hits)
+                found.push_back(hit.column);
+        });
+        return found;
+    };
     FindInFilesOptions options = Options("x", {}, false, true, true);
     options.root = Root();
-    engine.Run(options, [](FileHits&&) {});
-    EXPECT_EQ(engine.SearchFlags, FindInFilesEngine::MatchCase | FindInFilesEngine::WholeWord);
+    EXPECT_EQ(columns(options), (std::vector<std::int64_t>{1}));
     options.matchCase = false;
-    engine.Run(options, [](FileHits&&) {});
-    EXPECT_EQ(engine.SearchFlags, FindInFilesEngine::WholeWord);
+    EXPECT_EQ(columns(options), (std::vector<std::int64_t>{1, 3}));
+    options.wholeWord = false;
+    EXPECT_EQ(columns(options), (std::vector<std::int64_t>{1, 3, 5}));
 }
 
 TEST(FindInFilesSearchBytesTest, SearchesBytesAsAFile)
