@@ -4,7 +4,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/View.h"
-#include "textengine/TextView.h"
+#include "syntax/SourceView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,7 +41,7 @@ void InstallStartupProbe(const CEditorApp& app)
     if (!StartupProbeRequested() || !documents || documents->Documents().empty())
         return;
     CView* view = documents->Documents().front()->GetFirstView();
-    auto* textView = view ? dynamic_cast<CTextView*>(view) : nullptr;
+    auto* textView = view ? dynamic_cast<CSourceView*>(view) : nullptr;
     if (!textView) {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
         return;
