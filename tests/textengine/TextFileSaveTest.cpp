@@ -6,6 +6,7 @@
 #include "textengine/SaveFileHooks.h"
 #include "textengine/TextBuffer.h"
 
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -83,17 +84,11 @@ protected:
     QString Write(const QString& name, const std::string& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        file.write(bytes.data(), qint64(bytes.size()));
+        WriteBytes(path, bytes);
         return path;
     }
 
-    static std::string Read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
-    }
+    static std::string Read(const QString& path) { return ReadBytes(path); }
 
     // Temporary files and backup copies left anywhere below the test folder.
     QStringList Leftovers() const

@@ -1,6 +1,7 @@
 #include "textengine/TextBuffer.h"
 #include "textengine/TextBufferListener.h"
 
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -91,19 +92,11 @@ protected:
     QString Write(const QString& name, const std::string& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name.toStdString();
-        file.write(bytes.data(), qint64(bytes.size()));
+        WriteBytes(path, bytes);
         return path;
     }
 
-    static std::string Read(const QString& path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return "<unreadable>";
-        return file.readAll().toStdString();
-    }
+    static std::string Read(const QString& path) { return ReadBytes(path); }
 
     static unsigned Mode(const QString& path)
     {
