@@ -25,8 +25,6 @@ public:
     int Size() const { return int(m_slots.size()); }
     const QString& operator[](int slot) const { return m_slots[slot]; }
     const QStringList& Entries() const { return m_slots; }
-    const QString& Section() const { return m_section; }
-    const QString& EntryFormat() const { return m_entryFormat; }
     // The value name of a slot: the format with its "%d" filled with slot + 1.
     QString ValueName(int slot) const;
 

@@ -68,8 +68,6 @@ public:
     void Update(CCmdUI& cmdUI) const;
     bool IsEnabled(int id) const;
 
-    const std::vector<CCmdTarget*>& Targets() const { return m_targets; }
-
 private:
     std::vector<CCmdTarget*> m_targets;
 };

@@ -17,7 +17,6 @@ public:
     }
     // 0 unchecked, 1 checked.
     void SetCheck(int check = 1) { m_check = check; }
-    void SetRadio(bool on = true) { m_check = on ? 1 : 0; }
     void SetText(const QString& text) { m_text = text; }
 
     const int m_nID;

@@ -31,7 +31,6 @@ public:
     // The action of a command, made on first use with the given text.
     QAction* Action(int id, const QString& text = {});
     QAction* Find(int id) const;
-    const std::map<int, QAction*>& Actions() const { return m_actions; }
 
     // Runs a command as its menu item would; false when nobody ran it.
     bool Execute(int id);

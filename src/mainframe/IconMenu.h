@@ -25,8 +25,6 @@ public:
 
     // The top-level popups, in menu-bar order.
     const QList<QMenu*>& TopLevel() const { return m_topLevel; }
-    // Every popup of the tree, top-level ones included.
-    const QList<QMenu*>& Popups() const { return m_popups; }
 
     // Gives the command's item its icon; false when the command is not in
     // this menu.

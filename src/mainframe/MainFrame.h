@@ -46,7 +46,6 @@ public:
     // An error row in the "Application Output" tab.
     void ReportError(const QString& text);
     COutputBar* OutputWindow() const { return m_outputBar; }
-    CFindInFilesSearch* FindInFiles() const { return m_findInFiles; }
     // Whether a new application message clears the earlier ones.
     void SetClearOutputSource(std::function<bool()> source) { m_clearOutput = std::move(source); }
 

@@ -31,7 +31,6 @@ public:
     bool IsOverwrite() const { return m_overwrite; }
     void SetOverwrite(bool on);
     bool OverwriteCaret() const override { return m_overwrite; }
-    bool IsAutoIndent() const { return m_autoIndent; }
 
     // Replaces a non-empty selection by text, which becomes the selection;
     // the deletion and the insertion are undone one at a time.

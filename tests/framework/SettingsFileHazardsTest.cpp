@@ -3,6 +3,8 @@
 
 #include "framework/SettingsStore.h"
 
+#include "RegFileText.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -20,8 +22,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio");
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitMemory = false;  // the sanitizer reserves terabytes of address space
@@ -95,7 +95,7 @@ TEST(SettingsFileHazards, FilesThatAreNotPlainOrAreHugeAreSetAsideAtStartUp)
              QFile file(QFile::decodeName(path));
              if (!file.open(QIODevice::WriteOnly))
                  return false;
-             file.write("Windows Registry Editor Version 5.00\n\n[" + kRoot.toUtf8()
+             file.write(kRegHeader + "[" + kRegRoot.toUtf8()
                         + "\\Editor]\n\"FontSize\"=dword:0000000c\n;");
              const QByteArray block(1 << 20, 'x');
              for (int i = 0; i < 65; ++i)
@@ -111,7 +111,7 @@ TEST(SettingsFileHazards, FilesThatAreNotPlainOrAreHugeAreSetAsideAtStartUp)
 
         // The store starts empty, so every setting takes its default.
         const std::string loaded =
-                InChild([&path] { return RegFileSettingsStore(path, kRoot).Sections().empty(); });
+            InChild([&path] { return RegFileSettingsStore(path, kRegRoot).Sections().empty(); });
         EXPECT_EQ(loaded, "done");
         if (loaded != "done")
             continue;  // this process would hang or run out of memory in its place
@@ -119,11 +119,11 @@ TEST(SettingsFileHazards, FilesThatAreNotPlainOrAreHugeAreSetAsideAtStartUp)
         EXPECT_EQ(KindAt(path + QStringLiteral(".bad")), c.kind);
 
         // The next start writes a fresh file in its place.
-        RegFileSettingsStore store(path, kRoot);
+        RegFileSettingsStore store(path, kRegRoot);
         store.WriteProfileInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 12);
         EXPECT_EQ(KindAt(path), mode_t(S_IFREG));
-        EXPECT_EQ(RegFileSettingsStore(path, kRoot).GetProfileInt(QStringLiteral("Editor"),
-                                                                  QStringLiteral("FontSize"), 0),
+        EXPECT_EQ(RegFileSettingsStore(path, kRegRoot).GetProfileInt(QStringLiteral("Editor"),
+                                                                     QStringLiteral("FontSize"), 0),
                   12);
     }
 }
@@ -133,7 +133,7 @@ TEST(SettingsFileHazards, ADeviceLinkedInWhileRunningIsSetAsideAndTheNewFileIsPr
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Orvane Studio.reg"));
     const std::string saved = InChild([&path] {
-        RegFileSettingsStore store(path, kRoot);
+        RegFileSettingsStore store(path, kRegRoot);
         store.WriteProfileInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 11);
         if (!QFile::remove(path) || ::symlink("/dev/zero", QFile::encodeName(path)) != 0)
             return false;
@@ -145,8 +145,8 @@ TEST(SettingsFileHazards, ADeviceLinkedInWhileRunningIsSetAsideAndTheNewFileIsPr
     EXPECT_EQ(KindAt(path), mode_t(S_IFREG));
     // Not the device's rw-rw-rw-.
     EXPECT_EQ(QFile::permissions(path) & 0x0077, 0);
-    EXPECT_EQ(RegFileSettingsStore(path, kRoot).GetProfileInt(QStringLiteral("Editor"),
-                                                              QStringLiteral("FontSize"), 0),
+    EXPECT_EQ(RegFileSettingsStore(path, kRegRoot).GetProfileInt(QStringLiteral("Editor"),
+                                                                 QStringLiteral("FontSize"), 0),
               12);
 }
 
@@ -163,7 +163,7 @@ TEST(SettingsFileHazards, AFileThatCannotBeWrittenIsReportedOncePerRunOfFailures
     ASSERT_TRUE(block());
 
     QStringList reports;
-    RegFileSettingsStore store(path, kRoot);
+    RegFileSettingsStore store(path, kRegRoot);
     store.SetWriteFailureHandler([&reports](const QString& where, const QString& why) {
         reports.append(where + QStringLiteral(": ") + why);
     });

@@ -1,5 +1,8 @@
 #include "framework/SettingsStore.h"
 
+#include "FileBytes.h"
+#include "RegFileText.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,9 +15,6 @@
 #include <string>
 
 namespace {
-
-const QString kRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio");
-const QByteArray kHeader = "Windows Registry Editor Version 5.00\n\n";
 
 using Value = SettingsStore::Value;
 using Type = SettingsStore::Type;
@@ -98,19 +98,6 @@ std::vector<std::string> Names(const std::vector<QString>& sections)
 class SettingsStoreTest : public ::testing::Test
 {
 protected:
-    QByteArray ReadBytes(const QString& path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    void WriteBytes(const QString& path, const QByteArray& bytes) const
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
     QTemporaryDir m_dir;
     // The folder does not exist yet: the first commit has to create it.
     const QString m_path = m_dir.filePath(QStringLiteral("QX Software/Orvane Studio.reg"));
@@ -152,7 +139,7 @@ TEST_F(SettingsStoreTest, RoundTripKeepsAwkwardNamesDataTypesAndOrder)
 
     std::vector<QString> sectionOrder{QStringLiteral("Recent File List")};
     std::map<QString, std::vector<Value>> expected;
-    RegFileSettingsStore writer(m_path, kRoot);
+    RegFileSettingsStore writer(m_path, kRegRoot);
     writer.CreateSection(QStringLiteral("Recent File List"));
     for (const auto& c : cases) {
         Write(writer, c.section, c.value);
@@ -161,7 +148,7 @@ TEST_F(SettingsStoreTest, RoundTripKeepsAwkwardNamesDataTypesAndOrder)
         expected[c.section].push_back(c.value);
     }
 
-    RegFileSettingsStore reader(m_path, kRoot);
+    RegFileSettingsStore reader(m_path, kRegRoot);
     for (const SettingsStore* store : {static_cast<SettingsStore*>(&writer),
                                        static_cast<SettingsStore*>(&reader)}) {
         EXPECT_EQ(Names(store->Sections()), Names(sectionOrder));
@@ -176,7 +163,7 @@ TEST_F(SettingsStoreTest, RoundTripKeepsAwkwardNamesDataTypesAndOrder)
                                       QStringLiteral("long")), longBytes);
     EXPECT_FALSE(QFile::exists(m_path + QStringLiteral(".bad")));
     // Editors may rewrite line ends; every CR of a value must be encoded.
-    EXPECT_FALSE(ReadBytes(m_path).contains('\r'));
+    EXPECT_FALSE(ReadBytes<QByteArray>(m_path).contains('\r'));
 }
 
 TEST_F(SettingsStoreTest, FileTextIsARegistryExport)
@@ -185,7 +172,7 @@ TEST_F(SettingsStoreTest, FileTextIsARegistryExport)
             "2c0000000000000001000000ffffffffffffffffffffffffffffffff"
             "4e00000034000000ae04000050030000");
     ASSERT_EQ(placement.size(), 44);
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     {
         SettingsStore::Batch batch(store);
         store.WriteProfileInt(QString(), QStringLiteral("Version"), 1);
@@ -235,20 +222,20 @@ TEST_F(SettingsStoreTest, FileTextIsARegistryExport)
   30,31,32,33,34,35,36,37,38,39,3a,3b
 
 )reg";
-    EXPECT_EQ(ReadBytes(m_path).toStdString(), std::string(expected));
+    EXPECT_EQ(ReadBytes(m_path), std::string(expected));
 }
 
 TEST_F(SettingsStoreTest, OverwriteKeepsPlaceAndWrongTypeReadsAsMissing)
 {
     const QString s = QStringLiteral("General");
     {
-        RegFileSettingsStore store(m_path, kRoot);
+        RegFileSettingsStore store(m_path, kRegRoot);
         store.WriteProfileInt(s, QStringLiteral("a"), 1);
         store.WriteProfileString(s, QStringLiteral("b"), QStringLiteral("text"));
         store.WriteProfileBinary(s, QStringLiteral("c"), QByteArray("\x01\x02", 2));
         store.WriteProfileInt(s, QStringLiteral("b"), 5);
     }
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     EXPECT_EQ(DescribeAll(store.EnumValues(s)),
               DescribeAll({IntValue(QStringLiteral("a"), 1), IntValue(QStringLiteral("b"), 5),
                         BinaryValue(QStringLiteral("c"), QByteArray("\x01\x02", 2))}));
@@ -265,14 +252,14 @@ TEST_F(SettingsStoreTest, OverwriteKeepsPlaceAndWrongTypeReadsAsMissing)
 TEST_F(SettingsStoreTest, DeleteSectionTakesSubsectionsButNotPrefixSiblings)
 {
     {
-        RegFileSettingsStore store(m_path, kRoot);
+        RegFileSettingsStore store(m_path, kRegRoot);
         for (const char* section :
              {"Views", "Views\\Sub", "ViewsX", "Views\\Sub\\Deep", "Views Extra", "Other\\Views"})
             store.WriteProfileInt(QString::fromLatin1(section), QStringLiteral("v"), 1);
         store.DeleteSection(QStringLiteral("Views"));
         EXPECT_FALSE(store.HasSection(QStringLiteral("Views")));
     }
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     EXPECT_EQ(Names(store.Sections()),
               (std::vector<std::string>{"ViewsX", "Views Extra", "Other\\Views"}));
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("ViewsX"), QStringLiteral("v"), 0), 1);
@@ -283,17 +270,17 @@ TEST_F(SettingsStoreTest, DeleteSectionTakesSubsectionsButNotPrefixSiblings)
 
 TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
 {
-    const QByteArray section = "[" + kRoot.toUtf8() + "\\General]\n";
+    const QByteArray section = "[" + kRegRoot.toUtf8() + "\\General]\n";
     const QByteArray cases[] = {
         "not the header\n" + section + "\"a\"=dword:00000001\n",
-        kHeader + "\"a\"=\"value before any key\"\n",
-        kHeader + section + "\"a\"=\"unterminated\n",
-        kHeader + section + "\"a\"=\"text\" and more\n",
-        kHeader + section + "\"a\"=dword:123456789\n",
-        kHeader + section + "\"a\"=hex:01,zz\n",
-        kHeader + section + "\"a\"=hex:01,\\\n",
-        kHeader + section + "a=1\n",
-        kHeader + section + "\"a\"=\"bad UTF-8 \xff\"\n",
+        kRegHeader + "\"a\"=\"value before any key\"\n",
+        kRegHeader + section + "\"a\"=\"unterminated\n",
+        kRegHeader + section + "\"a\"=\"text\" and more\n",
+        kRegHeader + section + "\"a\"=dword:123456789\n",
+        kRegHeader + section + "\"a\"=hex:01,zz\n",
+        kRegHeader + section + "\"a\"=hex:01,\\\n",
+        kRegHeader + section + "a=1\n",
+        kRegHeader + section + "\"a\"=\"bad UTF-8 \xff\"\n",
     };
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     for (const QByteArray& bytes : cases) {
@@ -301,23 +288,23 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty)
         WriteBytes(m_path + QStringLiteral(".bad"), "an older copy");
         WriteBytes(m_path, bytes);
 
-        RegFileSettingsStore store(m_path, kRoot);
+        RegFileSettingsStore store(m_path, kRegRoot);
         EXPECT_TRUE(store.Sections().empty());
         EXPECT_FALSE(QFile::exists(m_path));
-        EXPECT_EQ(ReadBytes(m_path + QStringLiteral(".bad")), bytes);
+        EXPECT_EQ(ReadBytes<QByteArray>(m_path + QStringLiteral(".bad")), bytes);
 
         store.WriteProfileInt(QStringLiteral("General"), QStringLiteral("b"), 2);
-        EXPECT_EQ(Names(RegFileSettingsStore(m_path, kRoot).Sections()),
+        EXPECT_EQ(Names(RegFileSettingsStore(m_path, kRegRoot).Sections()),
                   std::vector<std::string>{"General"});
     }
 
     // A file that turns bad while a store is open is kept aside at its next commit.
-    RegFileSettingsStore store(m_path, kRoot);
-    const QByteArray broken = kHeader + section + "broken\n";
+    RegFileSettingsStore store(m_path, kRegRoot);
+    const QByteArray broken = kRegHeader + section + "broken\n";
     WriteBytes(m_path, broken);
     store.WriteProfileInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 12);
-    EXPECT_EQ(ReadBytes(m_path + QStringLiteral(".bad")), broken);
-    RegFileSettingsStore reread(m_path, kRoot);
+    EXPECT_EQ(ReadBytes<QByteArray>(m_path + QStringLiteral(".bad")), broken);
+    RegFileSettingsStore reread(m_path, kRegRoot);
     EXPECT_EQ(Names(reread.Sections()), std::vector<std::string>{"Editor"});
     EXPECT_EQ(Names(store.Sections()), std::vector<std::string>{"Editor"});
 }
@@ -342,9 +329,9 @@ TEST_F(SettingsStoreTest, ReadsWhatRegeditAndPeopleWrite)
             "\"FontSize\"=dword:00000001\r\n");
     QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    WriteBytes(m_path, encoder.encode(text));
+    WriteBytes(m_path, QByteArray(encoder.encode(text)));
 
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     EXPECT_EQ(Names(store.Sections()), std::vector<std::string>{"Editor"});
     EXPECT_EQ(DescribeAll(store.EnumValues(QStringLiteral("Editor"))),
               DescribeAll({IntValue(QStringLiteral("FontSize"), 10),
@@ -356,14 +343,14 @@ TEST_F(SettingsStoreTest, ReadsWhatRegeditAndPeopleWrite)
 TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersChanges)
 {
     const QString general = QStringLiteral("General");
-    RegFileSettingsStore a(m_path, kRoot);
-    RegFileSettingsStore b(m_path, kRoot);
+    RegFileSettingsStore a(m_path, kRegRoot);
+    RegFileSettingsStore b(m_path, kRegRoot);
 
     a.WriteProfileInt(general, QStringLiteral("clearOutput"), 0);
     b.WriteProfileInt(general, QStringLiteral("reloadFiles"), 0);
     a.WriteProfileInt(general, QStringLiteral("saveOnSwitch"), 5);
     b.WriteProfileInt(general, QStringLiteral("saveOnSwitch"), 6);
-    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRoot).EnumValues(general)),
+    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRegRoot).EnumValues(general)),
               DescribeAll({IntValue(QStringLiteral("clearOutput"), 0),
                         IntValue(QStringLiteral("reloadFiles"), 0),
                         IntValue(QStringLiteral("saveOnSwitch"), 6)}));
@@ -376,7 +363,7 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersChanges)
     a.WriteProfileString(QStringLiteral("Views\\Sub"), QString(), QStringLiteral("x"));
     b.DeleteSection(QStringLiteral("Views"));
     a.WriteProfileInt(general, QStringLiteral("clearOutput"), 1);
-    RegFileSettingsStore fresh(m_path, kRoot);
+    RegFileSettingsStore fresh(m_path, kRegRoot);
     EXPECT_EQ(Names(fresh.Sections()), std::vector<std::string>{"General"});
     EXPECT_EQ(fresh.GetProfileInt(general, QStringLiteral("clearOutput"), 0), 1);
     EXPECT_EQ(fresh.GetProfileInt(general, QStringLiteral("reloadFiles"), 1), 0);
@@ -385,22 +372,22 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersChanges)
 
 TEST_F(SettingsStoreTest, AFileRewrittenInPlaceRightAfterACommitIsStillMerged)
 {
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("x"), 1);
     // Same inode, same size, most likely the same clock tick: only the bytes differ.
-    QByteArray text = ReadBytes(m_path);
+    QByteArray text = ReadBytes<QByteArray>(m_path);
     ASSERT_TRUE(text.contains("\"x\"=dword:00000001"));
     WriteBytes(m_path, text.replace("\"x\"=dword:00000001", "\"y\"=dword:00000002"));
     store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("z"), 3);
-    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRoot).EnumValues(QStringLiteral("A"))),
+    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRegRoot).EnumValues(QStringLiteral("A"))),
               DescribeAll({IntValue(QStringLiteral("y"), 2), IntValue(QStringLiteral("z"), 3)}));
 }
 
 TEST_F(SettingsStoreTest, BatchDefersTheWriteUntilTheOutermostBatchEnds)
 {
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("x"), 1);
-    const QByteArray before = ReadBytes(m_path);
+    const QByteArray before = ReadBytes<QByteArray>(m_path);
     ASSERT_TRUE(before.contains("\"x\"=dword:00000001"));
     {
         SettingsStore::Batch outer(store);
@@ -409,10 +396,10 @@ TEST_F(SettingsStoreTest, BatchDefersTheWriteUntilTheOutermostBatchEnds)
             SettingsStore::Batch inner(store);
             store.DeleteValue(QStringLiteral("A"), QStringLiteral("x"));
         }
-        EXPECT_EQ(ReadBytes(m_path), before);
+        EXPECT_EQ(ReadBytes<QByteArray>(m_path), before);
         EXPECT_EQ(store.GetProfileInt(QStringLiteral("A"), QStringLiteral("y"), 0), 2);
     }
-    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRoot).EnumValues(QStringLiteral("A"))),
+    EXPECT_EQ(DescribeAll(RegFileSettingsStore(m_path, kRegRoot).EnumValues(QStringLiteral("A"))),
               DescribeAll({IntValue(QStringLiteral("y"), 2)}));
 }
 
@@ -422,30 +409,30 @@ TEST_F(SettingsStoreTest, FailedCommitLeavesTheFileAndRetriesLater)
     // file where the folder should be, or a name too long for the lock file.
     const QString blocker = m_dir.filePath(QStringLiteral("blocker"));
     WriteBytes(blocker, "not a folder");
-    RegFileSettingsStore store(blocker + QStringLiteral("/settings.reg"), kRoot);
+    RegFileSettingsStore store(blocker + QStringLiteral("/settings.reg"), kRegRoot);
     store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("x"), 1);
     EXPECT_FALSE(store.Flush());
-    EXPECT_EQ(ReadBytes(blocker), QByteArray("not a folder"));
+    EXPECT_EQ(ReadBytes<QByteArray>(blocker), QByteArray("not a folder"));
     EXPECT_EQ(store.GetProfileInt(QStringLiteral("A"), QStringLiteral("x"), 0), 1);
 
     ASSERT_TRUE(QFile::remove(blocker));
     EXPECT_TRUE(store.Flush());
-    EXPECT_EQ(RegFileSettingsStore(store.FilePath(), kRoot)
+    EXPECT_EQ(RegFileSettingsStore(store.FilePath(), kRegRoot)
                       .GetProfileInt(QStringLiteral("A"), QStringLiteral("x"), 0),
               1);
 
     const QString longName = m_dir.filePath(QString(251, u'n') + QStringLiteral(".reg"));
-    const QByteArray old = kHeader + "[" + kRoot.toUtf8() + "\\A]\n\"x\"=dword:00000001\n\n";
+    const QByteArray old = kRegHeader + "[" + kRegRoot.toUtf8() + "\\A]\n\"x\"=dword:00000001\n\n";
     WriteBytes(longName, old);
-    RegFileSettingsStore locked(longName, kRoot);
+    RegFileSettingsStore locked(longName, kRegRoot);
     locked.WriteProfileInt(QStringLiteral("A"), QStringLiteral("x"), 2);
     EXPECT_FALSE(locked.Flush());
-    EXPECT_EQ(ReadBytes(longName), old);
+    EXPECT_EQ(ReadBytes<QByteArray>(longName), old);
 }
 
 TEST_F(SettingsStoreTest, CommitKeepsPermissionsAndNewFilesArePrivate)
 {
-    RegFileSettingsStore store(m_path, kRoot);
+    RegFileSettingsStore store(m_path, kRegRoot);
     store.WriteProfileInt(QStringLiteral("A"), QStringLiteral("x"), 1);
     EXPECT_EQ(QFile::permissions(m_path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
 

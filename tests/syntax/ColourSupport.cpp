@@ -55,3 +55,23 @@ void ExpectLines(ColouringFunction fn, std::initializer_list<LineCase> cases)
         EXPECT_EQ(got.endWithoutBlocks, c.end);
     }
 }
+
+std::string RandomLine(std::mt19937& rng, std::string_view alphabet, unsigned lengthBound)
+{
+    std::string line(rng() % lengthBound, ' ');
+    for (char& c : line)
+        c = alphabet[rng() % alphabet.size()];
+    return line;
+}
+
+LineCookie RandomStart(std::mt19937& rng, std::initializer_list<LineCookie> bits)
+{
+    LineCookie start = 0;
+    for (LineCookie bit : bits) {
+        if (rng() % 4 == 0)
+            start |= bit;
+    }
+    if (rng() % 16 == 0)
+        start = LineCookie(rng());
+    return start;
+}

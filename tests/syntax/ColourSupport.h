@@ -9,6 +9,7 @@
 #include "syntax/Colouring.h"
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,3 +48,9 @@ struct LineCase
     LineCookie end;
 };
 void ExpectLines(ColouringFunction fn, std::initializer_list<LineCase> cases);
+
+// Random input for checking that the state-only pass ends where the drawing
+// pass does: a line shorter than lengthBound, of bytes from alphabet, and a
+// start state with some of the given bits, now and then any bits at all.
+std::string RandomLine(std::mt19937& rng, std::string_view alphabet, unsigned lengthBound);
+LineCookie RandomStart(std::mt19937& rng, std::initializer_list<LineCookie> bits);

@@ -121,18 +121,9 @@ TEST(CppColouring, StateIsTheSameWithAndWithoutBlocks)
 {
     std::mt19937 rng(20240611);
     const std::string_view bytes = "//**\"\"''\\\\##  \tax01._+-ife\x80";
-    const LineCookie bits[] = {0x1, 0x2, 0x20, 0x100, 0x200};
     for (int n = 0; n < 30000; ++n) {
-        std::string line(rng() % 24, ' ');
-        for (char& c : line)
-            c = bytes[rng() % bytes.size()];
-        LineCookie start = 0;
-        for (LineCookie bit : bits) {
-            if (rng() % 4 == 0)
-                start |= bit;
-        }
-        if (rng() % 16 == 0)
-            start = LineCookie(rng());
+        const std::string line = RandomLine(rng, bytes, 24);
+        const LineCookie start = RandomStart(rng, {0x1, 0x2, 0x20, 0x100, 0x200});
         const ColouredLine got = ColourOneLine(&ColourCpp, line, start);
         ASSERT_EQ(got.end, got.endWithoutBlocks) << "line \"" << line << "\" from " << start;
     }

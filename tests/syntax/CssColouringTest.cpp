@@ -63,9 +63,7 @@ TEST(CssColouring, StateIsTheSameWithAndWithoutBlocks)
     std::mt19937 rng(7);
     const std::string_view bytes = "{}::;;\"'/**/ a\t";
     for (int n = 0; n < 5000; ++n) {
-        std::string line(rng() % 20, ' ');
-        for (char& c : line)
-            c = bytes[rng() % bytes.size()];
+        const std::string line = RandomLine(rng, bytes, 20);
         const LineCookie start = rng() % 4 == 0 ? LineCookie(rng()) : LineCookie(rng() % 256);
         const ColouredLine got = ColourOneLine(&ColourCss, line, start);
         ASSERT_EQ(got.end, got.endWithoutBlocks) << "line \"" << line << "\" from " << start;

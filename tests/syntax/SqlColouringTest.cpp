@@ -88,18 +88,9 @@ TEST(SqlColouring, StateIsTheSameWithAndWithoutBlocks)
 {
     std::mt19937 rng(11);
     const std::string_view bytes = "--//**''\\ \taZ@_9\"";
-    const LineCookie bits[] = {0x1, 0x2, 0x20};
     for (int n = 0; n < 10000; ++n) {
-        std::string line(rng() % 20, ' ');
-        for (char& c : line)
-            c = bytes[rng() % bytes.size()];
-        LineCookie start = 0;
-        for (LineCookie bit : bits) {
-            if (rng() % 4 == 0)
-                start |= bit;
-        }
-        if (rng() % 16 == 0)
-            start = LineCookie(rng());
+        const std::string line = RandomLine(rng, bytes, 20);
+        const LineCookie start = RandomStart(rng, {0x1, 0x2, 0x20});
         const ColouredLine got = ColourOneLine(&ColourSql, line, start);
         ASSERT_EQ(got.end, got.endWithoutBlocks) << "line \"" << line << "\" from " << start;
     }
