@@ -1,11 +1,10 @@
 #include "FrameFixture.h"
+#include "WaitUntil.h"
 #include "resources/commands.h"
 
 #include <QAction>
-#include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +12,6 @@ namespace {
 
 constexpr int kFirstTestId = 40001;
 
-void RunEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 } // namespace
 
@@ -103,12 +96,10 @@ TEST(Routing, IdleLoopRefreshesToolbarState)
     FrameFixture f;
     f.frame->show();
     QAction* newFile = f.frame->Commands().Find(ID_FILE_NEW);
-    RunEventLoop(150);
-    EXPECT_FALSE(newFile->isEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return !newFile->isEnabled(); }));
     f.application.OnCommand(ID_FILE_NEW, [] {});
     f.frame->Commands().RequestUpdate();
-    RunEventLoop(300);
-    EXPECT_TRUE(newFile->isEnabled());
+    EXPECT_TRUE(WaitUntil([&] { return newFile->isEnabled(); }));
 }
 
 TEST(Routing, DocumentMenuWhileAChildFrameExists)
@@ -120,6 +111,5 @@ TEST(Routing, DocumentMenuWhileAChildFrameExists)
     EXPECT_EQ(f.frame->menuBar()->actions().size(), 8);
     child->close();
     delete child;
-    RunEventLoop(20);
-    EXPECT_EQ(f.frame->ShownMenu(), IDR_MAINFRAME);
+    EXPECT_TRUE(WaitUntil([&] { return f.frame->ShownMenu() == IDR_MAINFRAME; }));
 }
