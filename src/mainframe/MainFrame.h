@@ -11,7 +11,7 @@
 #include <memory>
 
 class CCommandActions;
-class CFindInFilesSearch;
+class CFindInFilesRunner;
 class CIconMenu;
 class COutputBar;
 class OutputSink;
@@ -46,7 +46,7 @@ public:
     // An error row in the "Application Output" tab.
     void ReportError(const QString& text);
     COutputBar* OutputWindow() const { return m_outputBar; }
-    CFindInFilesSearch* FindInFiles() const { return m_findInFiles; }
+    CFindInFilesRunner* FindInFiles() const { return m_findInFiles; }
     // Whether a new application message clears the earlier ones.
     void SetClearOutputSource(std::function<bool()> source) { m_clearOutput = std::move(source); }
 
@@ -97,7 +97,7 @@ private:
     SettingsStore& m_store;
     CCmdTarget* m_application;
     COutputBar* m_outputBar = nullptr;
-    CFindInFilesSearch* m_findInFiles = nullptr;
+    CFindInFilesRunner* m_findInFiles = nullptr;
     std::function<bool()> m_clearOutput = [] { return true; };
     std::function<bool()> m_closeQuery;
     std::function<void(const QString&)> m_openFile;
