@@ -10,8 +10,8 @@
 
 #include "BenchSupport.h"
 #include "framework/SettingsStore.h"
-#include "output/FindInFilesSearch.h"
 #include "output/OutputBar.h"
+#include "search/FindInFilesRunner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,8 @@ void SearchStallBench(benchmark::State& state)
         SettingsStore store;
         COutputBar bar(store, [] { return false; });
         QWidget owner;
-        CFindInFilesSearch search(bar, &owner);
+        CFindInFilesRunner search(bar, &owner,
+                                  [&bar](QToolButton* stop) { bar.AddStripWidget(stop); });
         bar.resize(1000, 300);
         bar.show();
         QApplication::processEvents();
@@ -106,7 +107,7 @@ void SearchStallBench(benchmark::State& state)
                 search.Stop();
         });
         QEventLoop loop;
-        QObject::connect(&search, &CFindInFilesSearch::Finished, &loop, &QEventLoop::quit);
+        QObject::connect(&search, &CFindInFilesRunner::Finished, &loop, &QEventLoop::quit);
         FindInFilesOptions options;
         options.text = QStringLiteral("value");
         options.root = QPath(CorpusPath("fif-tree"));

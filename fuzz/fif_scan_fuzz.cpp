@@ -8,8 +8,9 @@
 // Input: a flags byte (bit 0 match case, bit 1 whole word), a needle length
 // byte, the needle, then the file's bytes.
 
-#include "output/FindInFiles.h"
-#include "textengine/TextSearch.h"
+#include "search/FindInFilesEngine.h"
+#include "search/TextSearch.h"
+#include "textengine/ByteScan.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -87,11 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 2 + needleSize,
                                  size - 2 - needleSize);
 
-    FindInFilesEngine engine;
-    engine.SearchFlags = flags;
     const bool ignoreCase = !(flags & FindInFilesEngine::MatchCase);
     const bool wholeWord = flags & FindInFilesEngine::WholeWord;
-    const std::vector<FindHit> hits = engine.SearchBytes(bytes, needle);
+    const std::vector<FindHit> hits = FindInFilesEngine::SearchBytes(bytes, needle, flags);
     const std::vector<FindHit> expected = PlainSearch(bytes, needle, ignoreCase, wholeWord);
     if (hits.size() != expected.size())
         std::abort();

@@ -2,7 +2,7 @@
 #include "app/StartupProbe.h"
 #include "framework/QtPrompter.h"
 #include "framework/UnattendedPrompter.h"
-#include "output/FindInFilesCommand.h"
+#include "search/FindInFilesCommandLine.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "project/PathHelpers.h"
+#include "framework/PathHelpers.h"
 
 CommandLineRequest ParseCommandLine(const QStringList& arguments)
 {

@@ -16,7 +16,7 @@
 #include "mainframe/MainFrame.h"
 #include "mainframe/WindowArrangement.h"
 #include "output/OutputBar.h"
-#include "project/PathHelpers.h"
+#include "framework/PathHelpers.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
 #include "syntax/SourceView.h"

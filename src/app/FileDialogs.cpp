@@ -1,7 +1,7 @@
 #include "app/FileDialogs.h"
 
 #include "framework/Prompter.h"
-#include "project/PathHelpers.h"
+#include "framework/PathHelpers.h"
 #include "resources/StringTable.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "document/FileTypes.h"
 
-#include "project/PathHelpers.h"
+#include "framework/PathHelpers.h"
 
 bool ExtensionListContains(const QString& list, const QString& extension)
 {

@@ -9,7 +9,7 @@
 #include "framework/Prompter.h"
 #include "framework/View.h"
 #include "framework/WaitCursor.h"
-#include "project/PathHelpers.h"
+#include "framework/PathHelpers.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
 #include "textengine/TextView.h"

@@ -8,8 +8,8 @@
 #include "mainframe/WindowArrangement.h"
 #include "mainframe/WindowKeys.h"
 #include "mainframe/WindowMenu.h"
-#include "output/FindInFilesSearch.h"
 #include "output/OutputBar.h"
+#include "search/FindInFilesRunner.h"
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
@@ -185,7 +185,9 @@ void CMainFrame::CreateDockingBars()
     m_outputBar->setObjectName(BarName(IDW_OUTPUT));
     m_outputBar->resize(300, 150);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputBar);
-    m_findInFiles = new CFindInFilesSearch(*m_outputBar, this);
+    m_findInFiles = new CFindInFilesRunner(*m_outputBar, this, [this](QToolButton* stop) {
+        m_outputBar->AddStripWidget(stop);
+    });
 }
 
 void CMainFrame::InstallAccelerators()

@@ -11,7 +11,7 @@
 #include <memory>
 
 class CCommandActions;
-class CFindInFilesSearch;
+class CFindInFilesRunner;
 class CIconMenu;
 class COutputBar;
 class OutputSink;
@@ -96,7 +96,7 @@ private:
     SettingsStore& m_store;
     CCmdTarget* m_application;
     COutputBar* m_outputBar = nullptr;
-    CFindInFilesSearch* m_findInFiles = nullptr;
+    CFindInFilesRunner* m_findInFiles = nullptr;
     std::function<bool()> m_clearOutput = [] { return true; };
     std::function<bool()> m_closeQuery;
     std::function<void(const QString&)> m_openFile;

@@ -40,6 +40,8 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Unlike the search's word bytes (textengine/ByteScan.h), '.' joins a word,
+// so a number such as 1.5e3 is coloured as one.
 bool IsWordByte(char c)
 {
     return IsLetter(c) || IsDigit(c) || c == '_' || c == '.';

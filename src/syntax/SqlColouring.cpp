@@ -18,6 +18,8 @@ int RunColour(LineCookie s)
     return ColourText;
 }
 
+// Unlike the search's word bytes (textengine/ByteScan.h), '@' joins a word,
+// so a system function such as @@ERROR is coloured as one.
 bool IsWordByte(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')

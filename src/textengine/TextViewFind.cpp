@@ -7,7 +7,8 @@
 #include "framework/SettingsStore.h"
 #include "resources/commands.h"
 #include "textengine/FindDialog.h"
-#include "textengine/TextSearch.h"
+#include "search/TextSearch.h"
+#include "textengine/ByteScan.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "output/HitLineText.h"
+#include "search/HitLineText.h"
 
 #include "textengine/TextCells.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/MruList.h"
+#include "framework/MruList.h"
 
 #include "framework/SettingsStore.h"
 

@@ -1,21 +1,24 @@
 #pragma once
-// The substring search shared by the editor's Find and Replace and by Find
-// in Files, and the letter-case folding both use (ASCII letters only).
+// Byte-level scanning shared by every search over text: the classes of
+// bytes a search judges words and spaces by, ASCII letter-case folding, and
+// the vector loops (line feeds counted, a needle found) that large texts
+// need. The vector width is chosen once, from what the processor runs.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// Byte offset of the first occurrence of what in text, or -1. With
-// wholeWord only occurrences with no word character (ASCII letter, digit,
-// underscore) right before or right after them count; the ends of text are
-// not word characters. An empty what is found nowhere (-1).
-int FindWholeWord(std::string_view text, std::string_view what, bool wholeWord);
+// ASCII letters, digits and the underscore; every byte from 0x80 up is not.
+bool IsWordByte(unsigned char byte);
+// Space, tab, line feed, vertical tab, form feed and carriage return.
+bool IsSpaceByte(unsigned char byte);
 
 // ASCII a-z become A-Z; every other byte stays.
 void UpperAscii(std::string& text);
 std::string UpperAsciiCopy(std::string_view text);
-bool IsWordByte(unsigned char byte);
+
+// The line feeds among the n bytes at p.
+std::size_t CountLineFeeds(const char* p, std::size_t n);
 
 // A prepared search for one needle in byte buffers, for scanning large
 // texts: vector compares of two of the needle's rarer bytes find candidates,

@@ -1,4 +1,4 @@
-#include "project/PathHelpers.h"
+#include "framework/PathHelpers.h"
 
 #include <QDir>
 

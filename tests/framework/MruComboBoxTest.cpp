@@ -1,5 +1,5 @@
-#include "dialogs/MruComboBox.h"
-#include "dialogs/MruList.h"
+#include "framework/MruComboBox.h"
+#include "framework/MruList.h"
 
 #include "framework/SettingsStore.h"
 

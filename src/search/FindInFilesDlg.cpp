@@ -1,6 +1,6 @@
-#include "output/FindInFilesDlg.h"
+#include "search/FindInFilesDlg.h"
 
-#include "dialogs/MruComboBox.h"
+#include "framework/MruComboBox.h"
 #include "framework/Prompter.h"
 #include "framework/SettingsStore.h"
 #include "ui_FindInFilesDlg.h"

@@ -1,8 +1,8 @@
-#include "dialogs/MruComboBox.h"
+#include "framework/MruComboBox.h"
 #include "framework/SettingsStore.h"
-#include "output/FindInFilesDlg.h"
-#include "output/FindInFilesSearch.h"
 #include "output/OutputBar.h"
+#include "search/FindInFilesDlg.h"
+#include "search/FindInFilesRunner.h"
 #include "ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -65,7 +65,8 @@ struct SearchFixture : ::testing::Test
     QTemporaryDir dir;
     COutputBar bar{store, [] { return true; }};
     QWidget owner;
-    CFindInFilesSearch search{bar, &owner};
+    CFindInFilesRunner search{bar, &owner,
+                              [this](QToolButton* stop) { bar.AddStripWidget(stop); }};
     ScriptedPrompter prompter;
 };
 
@@ -90,7 +91,7 @@ TEST_F(SearchFixture, TheDialogSearchesListsHitsInFileOrderAndRemembersItsFields
         dialog.accept();
         return int(QDialog::Accepted);
     });
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Run());
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(bar.ShownTab(), int(TabFindInFiles));
@@ -128,7 +129,7 @@ TEST_F(SearchFixture, AMissingRootGivesOnlyTheCountRowAndEmptyFieldsSearchNothin
     FindInFilesOptions options;
     options.text = QStringLiteral("x");
     options.root = dir.filePath(QStringLiteral("nowhere"));
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(Rows(), QStringList{"0 item(s) found."});
@@ -144,7 +145,7 @@ TEST_F(SearchFixture, ControlBytesInAHitLineAreShownAsSymbols)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     const QString shown =
@@ -162,7 +163,7 @@ TEST_F(SearchFixture, HitsBeyondOneListingSliceAreAllListedInOrder)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(finished.front().front().toInt(), 30001);
@@ -181,7 +182,7 @@ TEST_F(SearchFixture, HitsOnOneLineShareItsText)
     FindInFilesOptions options;
     options.text = QStringLiteral("ab");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     ASSERT_EQ(Rows().size(), 5);
@@ -201,7 +202,7 @@ TEST_F(SearchFixture, WhatCannotBeReadIsListedAfterTheHits)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(finished.front().front().toInt(), 1);
@@ -228,7 +229,7 @@ TEST_F(SearchFixture, StopEndsALongSearchKeepingWhatWasFound)
     bar.resize(500, 200);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    QSignalSpy finished(&search, &CFindInFilesSearch::Finished);
+    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     EXPECT_TRUE(search.IsRunning());
     QToolButton& stop = *search.StopButton();

@@ -1,10 +1,9 @@
-// Find in Files without a window: the shared substring search, the file-type
-// patterns, the engine over real files, and the command line.
+// Find in Files without a window: the engine over real files, and the
+// command line.
 
-#include "output/FindInFiles.h"
-#include "output/FindInFilesCommand.h"
-#include "project/PathHelpers.h"
-#include "textengine/TextSearch.h"
+#include "search/FindInFilesCommandLine.h"
+#include "search/FindInFilesEngine.h"
+#include "textengine/ByteScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,189 +23,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// FindWholeWord, UpperAscii, IsWordByte
-
-struct FindCase
-{
-    std::string text;
-    std::string what;
-    bool wholeWord;
-    int expected;
-};
-
-class FindWholeWordTest : public ::testing::TestWithParam<FindCase>
-{
-};
-
-TEST_P(FindWholeWordTest, FindsTheFirstQualifyingOccurrence)
-{
-    const FindCase& c = GetParam();
-    EXPECT_EQ(FindWholeWord(c.text, c.what, c.wholeWord), c.expected)
-        << "text '" << c.text << "' what '" << c.what << "' wholeWord " << c.wholeWord;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FindWholeWordTest,
-    ::testing::Values(FindCase{"(id)", "id", true, 1},
-                      FindCase{"id_x = 1", "id", true, -1},
-                      FindCase{"id_x = 1", "id", false, 0},
-                      FindCase{"grid id", "id", true, 5},
-                      FindCase{"grid id", "id", false, 2},
-                      FindCase{"id", "id", true, 0},
-                      FindCase{"xid id9 _id id", "id", true, 12},
-                      FindCase{"", "id", false, -1},
-                      FindCase{"", "id", true, -1},
-                      FindCase{"id", "", false, -1},
-                      FindCase{"abc", "abcd", false, -1},
-                      FindCase{"Id ID id", "id", false, 6},
-                      FindCase{"\xC3\xA9id\xC3\xA9", "id", true, 2},
-                      FindCase{"x\x80id\xFF", "id", true, 2},
-                      FindCase{"a.b", ".", true, -1},
-                      FindCase{"(.)", ".", true, 1},
-                      FindCase{"aaaa", "aa", false, 0},
-                      FindCase{"a1id 2id id2 id", "id", true, 13}));
-
-TEST(TextSearchTest, UpperAsciiChangesOnlyAsciiLetters)
-{
-    EXPECT_EQ(UpperAsciiCopy("abc XYZ 09_-{}`@[\xC3\xA9\xFF"), "ABC XYZ 09_-{}`@[\xC3\xA9\xFF");
-    std::string text = "mixed Case z";
-    UpperAscii(text);
-    EXPECT_EQ(text, "MIXED CASE Z");
-    EXPECT_EQ(UpperAsciiCopy(""), "");
-}
-
-TEST(TextSearchTest, WordBytesAreAsciiLettersDigitsAndUnderscore)
-{
-    for (int c = 0; c < 256; ++c) {
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '_';
-        EXPECT_EQ(IsWordByte((unsigned char)c), word) << c;
-    }
-}
-
-// The vector search against a plain one, over random texts with a small
-// alphabet (so there are many candidates) and needles of many lengths
-// around the vector widths.
-TEST(TextSearchTest, ByteSearcherAgreesWithAPlainSearch)
-{
-    std::mt19937 random(12345);
-    const std::string alphabet = "abAB\n_\xC3\xA9";
-    const auto foldedEqual = [](std::string_view a, std::string_view b) {
-        return UpperAsciiCopy(a) == UpperAsciiCopy(b);
-    };
-    for (int round = 0; round < 400; ++round) {
-        std::string hay(random() % 300, ' ');
-        for (char& c : hay)
-            c = alphabet[random() % alphabet.size()];
-        std::string needle(1 + random() % 5, ' ');
-        for (char& c : needle)
-            c = alphabet[random() % alphabet.size()];
-        if (round % 7 == 0 && hay.size() > 80)
-            needle = hay.substr(random() % 40, 1 + random() % 40);
-        for (const bool ignoreCase : {false, true}) {
-            const ByteSearcher searcher(needle, ignoreCase);
-            const std::size_t from = hay.empty() ? 0 : random() % (hay.size() + 1);
-            std::size_t expected = std::string::npos;
-            for (std::size_t i = from; i + needle.size() <= hay.size(); ++i) {
-                const std::string_view piece(hay.data() + i, needle.size());
-                if (ignoreCase ? foldedEqual(piece, needle) : piece == needle) {
-                    expected = i;
-                    break;
-                }
-            }
-            EXPECT_EQ(searcher.Find(hay, from), expected)
-                << "round " << round << " ignoreCase " << ignoreCase;
-        }
-    }
-}
-
-TEST(TextSearchTest, ByteSearcherFindsNothingForAnEmptyNeedle)
-{
-    EXPECT_EQ(ByteSearcher("", false).Find("abc"), ByteSearcher::npos);
-    EXPECT_EQ(ByteSearcher("abc", false).Find("abc", 1), ByteSearcher::npos);
-    EXPECT_EQ(ByteSearcher("abc", false).Find("abc", 10), ByteSearcher::npos);
-    EXPECT_EQ(ByteSearcher("aBc", true).Find("xxABC"), 2u);
-}
-
-// ---------------------------------------------------------------------------
-// SplitPatterns and MatchesWildcard
-
-struct SplitCase
-{
-    QString list;
-    QStringList expected;
-};
-
-class SplitPatternsTest : public ::testing::TestWithParam<SplitCase>
-{
-};
-
-TEST_P(SplitPatternsTest, CutsAtCommasBeforeSemicolons)
-{
-    EXPECT_EQ(SplitPatterns(GetParam().list), GetParam().expected)
-        << GetParam().list.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SplitPatternsTest,
-    ::testing::Values(SplitCase{"*.xml;*.xsl", {"*.xml", "*.xsl"}},
-                      SplitCase{"*.xml", {"*.xml"}},
-                      SplitCase{"a,b;c", {"a", "b", "c"}},
-                      SplitCase{"a;b,c", {"a;b", "c"}},
-                      SplitCase{"a;b;c,d", {"a;b;c", "d"}},
-                      SplitCase{"a,b,c", {"a", "b", "c"}},
-                      SplitCase{"*.xml;", {"*.xml", ""}},
-                      SplitCase{"*.xml,", {"*.xml", ""}},
-                      SplitCase{";;", {"", "", ""}},
-                      SplitCase{"", {""}},
-                      SplitCase{"*.h, *.cpp", {"*.h", " *.cpp"}}));
-
-struct WildcardCase
-{
-    QString name;
-    QString pattern;
-    bool expected;
-};
-
-class MatchesWildcardTest : public ::testing::TestWithParam<WildcardCase>
-{
-};
-
-TEST_P(MatchesWildcardTest, MatchesAsDirectoryListingsDo)
-{
-    const WildcardCase& c = GetParam();
-    EXPECT_EQ(MatchesWildcard(c.name, c.pattern), c.expected)
-        << c.name.toStdString() << " ~ " << c.pattern.toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, MatchesWildcardTest,
-    ::testing::Values(WildcardCase{"file.xml", "*.xml", true},
-                      WildcardCase{"FILE.XML", "*.xml", true},
-                      WildcardCase{"name.XmL", "*.xML", true},
-                      WildcardCase{"file.xmlx", "*.xml", false},
-                      WildcardCase{"file.xsl", "*.xml", false},
-                      WildcardCase{"xml", "*.xml", false},
-                      WildcardCase{"a.txt", "?.txt", true},
-                      WildcardCase{"ab.txt", "?.txt", false},
-                      WildcardCase{"\xC3\xA9.txt", "?.txt", true},
-                      WildcardCase{"readme", "readme.*", true},
-                      WildcardCase{"README", "readme.*", true},
-                      WildcardCase{"readme.txt", "readme.*", true},
-                      WildcardCase{"readme.", "readme.*", true},
-                      WildcardCase{"readmex", "readme.*", false},
-                      WildcardCase{"Makefile", "*.*", true},
-                      WildcardCase{".hidden", "*.*", true},
-                      WildcardCase{"a.b.c", "*.*", true},
-                      WildcardCase{"anything", "*", true},
-                      WildcardCase{"abcabd", "*abd", true},
-                      WildcardCase{"aaa", "a*a*a", true},
-                      WildcardCase{"aa", "a*a*a", false},
-                      WildcardCase{"report-2024.log", "report-????.*", true},
-                      WildcardCase{"x", "", false},
-                      WildcardCase{"a;b", "a;b", true}));
 
 // ---------------------------------------------------------------------------
 // The engine
@@ -631,9 +447,7 @@ TEST_F(FindInFilesEngineTest, OneEngineSearchesEachRunWithThatRunsOptions)
 
 TEST(FindInFilesSearchBytesTest, SearchesBytesAsAFile)
 {
-    FindInFilesEngine engine;
-    engine.SearchFlags = 0;
-    const std::vector<FindHit> hits = engine.SearchBytes("x Hit\nhit\r\n", "HIT");
+    const std::vector<FindHit> hits = FindInFilesEngine::SearchBytes("x Hit\nhit\r\n", "HIT", 0);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].line, 1);
     EXPECT_EQ(hits[0].column, 3);
@@ -641,11 +455,11 @@ TEST(FindInFilesSearchBytesTest, SearchesBytesAsAFile)
     EXPECT_EQ(hits[1].line, 2);
     EXPECT_EQ(hits[1].column, 1);
     EXPECT_EQ(hits[1].lineText, "hit");
-    engine.SearchFlags = FindInFilesEngine::MatchCase;
-    EXPECT_EQ(engine.SearchBytes("x Hit\nhit\r\n", "hit").size(), 1u);
-    EXPECT_TRUE(engine.SearchBytes("abc", "").empty());
-    EXPECT_TRUE(engine.SearchBytes("a\nb", "a\nb").empty());
-    EXPECT_TRUE(engine.SearchBytes("a\0b"s, "a\0b"s).empty());
+    const int matchCase = FindInFilesEngine::MatchCase;
+    EXPECT_EQ(FindInFilesEngine::SearchBytes("x Hit\nhit\r\n", "hit", matchCase).size(), 1u);
+    EXPECT_TRUE(FindInFilesEngine::SearchBytes("abc", "", 0).empty());
+    EXPECT_TRUE(FindInFilesEngine::SearchBytes("a\nb", "a\nb", 0).empty());
+    EXPECT_TRUE(FindInFilesEngine::SearchBytes("a\0b"s, "a\0b"s, 0).empty());
 }
 
 // ---------------------------------------------------------------------------

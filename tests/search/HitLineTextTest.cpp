@@ -1,6 +1,6 @@
 // How a found line's bytes are shown in the output window.
 
-#include "output/HitLineText.h"
+#include "search/HitLineText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 // The Find in Files command: asks with the dialog, then searches on a
 // worker thread while the window stays usable, listing each hit in the
-// output window as it is found, in file order. A Stop button beside the
-// output window's tabs ends a long search. Files and folders that could not
-// be read are listed after the hits.
+// output window as it is found, in file order. A Stop button, which the
+// owner places beside the output window's tabs, ends a long search. Files
+// and folders that could not be read are listed after the hits.
 
-#include "output/FindInFiles.h"
+#include "search/FindInFilesEngine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,23 +14,28 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
-class COutputBar;
+class OutputSink;
 class QTimer;
 class QWidget;
 
-class CFindInFilesSearch : public QObject
+class CFindInFilesRunner : public QObject
 {
     Q_OBJECT
 
 public:
-    CFindInFilesSearch(COutputBar& output, QWidget* owner);
-    ~CFindInFilesSearch() override;
+    // Puts the Stop button into a layout beside the output window's tabs,
+    // never over the list; the layout's window may delete it first.
+    using ButtonPlacer = std::function<void(QToolButton* button)>;
+
+    CFindInFilesRunner(OutputSink& output, QWidget* owner, const ButtonPlacer& placeStopButton);
+    ~CFindInFilesRunner() override;
 
     // Shows the dialog and starts the search; false when nothing is searched.
     bool Run();
@@ -56,7 +61,7 @@ private:
     // Listing never holds the event loop longer than this at a time.
     static constexpr int kSliceMilliseconds = 10;
 
-    COutputBar& m_output;
+    OutputSink& m_output;
     QPointer<QWidget> m_owner;
     // Lives in the output window's layout; the window may go first.
     QPointer<QToolButton> m_stopButton;

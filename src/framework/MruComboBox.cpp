@@ -1,6 +1,6 @@
-#include "dialogs/MruComboBox.h"
+#include "framework/MruComboBox.h"
 
-#include "dialogs/MruList.h"
+#include "framework/MruList.h"
 #include "framework/SettingsStore.h"
 
 #include <algorithm>

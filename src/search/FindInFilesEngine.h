@@ -1,20 +1,19 @@
 #pragma once
 // Find in Files without a window: every file of a folder (and optionally its
 // sub-folders) whose name matches one of the patterns is searched for a
-// text, and every occurrence becomes a hit. Files are read and searched on a
-// pool of worker threads; hits reach the caller file by file, in the order
-// the files are listed (a folder's own files, pattern by pattern, before its
-// sub-folders). Memory stays bounded whatever the files hold: long lines
-// are searched in windows and hits keep only the text around them.
+// text, and every occurrence becomes a hit. Files are listed by a folder
+// walk and searched on a pool of worker threads; hits reach the caller file
+// by file, in the order the files are listed. Memory stays bounded whatever
+// the files hold: long lines are searched in windows and hits keep only the
+// text around them.
 
-#include <QByteArray>
+#include "search/FileScan.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <atomic>
-#include <cstdint>
 #include <functional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 struct FindInFilesOptions
@@ -27,15 +26,6 @@ struct FindInFilesOptions
     bool wholeWord = false;
 };
 
-struct FindHit
-{
-    std::int64_t line = 0;    // from 1
-    std::int64_t column = 0;  // byte column from 1
-    // The line as stored in the file, without its line end; a long line
-    // only around the hit, with "..." where it was cut.
-    QByteArray lineText;
-};
-
 struct FileHits
 {
     QString path;
@@ -45,8 +35,8 @@ struct FileHits
 class FindInFilesEngine
 {
 public:
+    // The bits of a search-flags word.
     enum Flags { MatchCase = 1, WholeWord = 2 };
-    int SearchFlags = 0;
 
     // Called on the thread that runs the search, once per file with hits
     // (a file with many hits in several batches), in listing order.
@@ -60,13 +50,15 @@ public:
     // listed. A set stop flag ends the search early (the hits already handed
     // over stay). threads 0: as many as the machine has.
     bool Run(const FindInFilesOptions& options, const HitsHandler& onHits,
-             const std::atomic<bool>* stop = nullptr, int threads = 0);
+             const std::atomic<bool>* stop = nullptr, int threads = 0) const;
 
-    // The occurrences of text in one file's bytes (text already upper-cased
-    // when the search ignores case). Overlapping occurrences count; a line
-    // ends at a line feed, the last line also without one; a line is
-    // searched up to its first zero byte.
-    std::vector<FindHit> SearchBytes(std::string_view bytes, std::string_view text) const;
+    // The occurrences of text in one file's bytes, matched as searchFlags
+    // say. Overlapping occurrences count; a line ends at a line feed, the
+    // last line also without one; a line is searched up to its first zero
+    // byte.
+    static std::vector<FindHit> SearchBytes(std::string_view bytes, std::string_view text,
+                                            int searchFlags);
     // The same for a file on disk; false when it cannot be read.
-    bool SearchFile(const QString& path, std::string_view text, std::vector<FindHit>& hits) const;
+    static bool SearchFile(const QString& path, std::string_view text, int searchFlags,
+                           std::vector<FindHit>& hits);
 };

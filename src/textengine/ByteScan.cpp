@@ -1,12 +1,13 @@
-#include "textengine/TextSearch.h"
+#include "textengine/ByteScan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define ORVANE_X86_SEARCH 1
+#define ORVANE_X86_SCAN 1
 #endif
 
 namespace {
@@ -73,6 +74,14 @@ struct Probe
     }
 };
 
+using CountFunction = std::size_t (*)(const char*, std::size_t);
+using FindFunction = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, const Probe&);
+
+std::size_t CountLineFeedsScalar(const char* p, std::size_t n)
+{
+    return std::size_t(std::count(p, p + n, '\n'));
+}
+
 // Positions from..last of hay (last = hay size - needle size), one by one.
 std::size_t FindScalar(const unsigned char* hay, std::size_t from, std::size_t last,
                        const Probe& probe)
@@ -84,7 +93,63 @@ std::size_t FindScalar(const unsigned char* hay, std::size_t from, std::size_t l
     return ByteSearcher::npos;
 }
 
-#ifdef ORVANE_X86_SEARCH
+#ifdef ORVANE_X86_SCAN
+
+// Every x86-64 processor has SSE2; AVX2 is asked once.
+bool RunsAvx2()
+{
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
+std::size_t CountLineFeedsSse2(const char* p, std::size_t n)
+{
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (n - i >= 16) {
+        // Byte counters, summed before they can overflow.
+        __m128i counters = zero;
+        const std::size_t rounds = std::min<std::size_t>((n - i) / 16, 255);
+        for (std::size_t r = 0; r < rounds; ++r, i += 16) {
+            const __m128i v = _mm_loadu_si128((const __m128i*)(p + i));
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(v, lf));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, zero);
+        count += std::size_t(_mm_cvtsi128_si64(sums)) + std::size_t(_mm_extract_epi16(sums, 4));
+    }
+    return count + CountLineFeedsScalar(p + i, n - i);
+}
+
+__attribute__((target("avx2"))) std::size_t CountLineFeedsAvx2(const char* p, std::size_t n)
+{
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const __m256i zero = _mm256_setzero_si256();
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (n - i >= 64) {
+        __m256i counters0 = zero;
+        __m256i counters1 = zero;
+        const std::size_t rounds = std::min<std::size_t>((n - i) / 64, 255);
+        for (std::size_t r = 0; r < rounds; ++r, i += 64) {
+            const __m256i v0 = _mm256_loadu_si256((const __m256i*)(p + i));
+            const __m256i v1 = _mm256_loadu_si256((const __m256i*)(p + i + 32));
+            counters0 = _mm256_sub_epi8(counters0, _mm256_cmpeq_epi8(v0, lf));
+            counters1 = _mm256_sub_epi8(counters1, _mm256_cmpeq_epi8(v1, lf));
+        }
+        const __m256i sums = _mm256_add_epi64(_mm256_sad_epu8(counters0, zero),
+                                              _mm256_sad_epu8(counters1, zero));
+        count += std::size_t(_mm256_extract_epi64(sums, 0))
+            + std::size_t(_mm256_extract_epi64(sums, 1))
+            + std::size_t(_mm256_extract_epi64(sums, 2))
+            + std::size_t(_mm256_extract_epi64(sums, 3));
+    }
+    return count + CountLineFeedsSse2(p + i, n - i);
+}
 
 std::size_t FindSse2(const unsigned char* hay, std::size_t from, std::size_t last,
                      const Probe& probe)
@@ -160,21 +225,25 @@ __attribute__((target("avx2"))) std::size_t FindAvx2(const unsigned char* hay, s
     return FindSse2(hay, i, last, probe);
 }
 
-using FindFunction = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, const Probe&);
+// The widest loops the processor runs, chosen once.
+CountFunction CountLoop()
+{
+    static const CountFunction loop = RunsAvx2() ? CountLineFeedsAvx2 : CountLineFeedsSse2;
+    return loop;
+}
 
-// The widest vector loop the processor runs, chosen once.
 FindFunction FindLoop()
 {
-    static const FindFunction loop = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? FindAvx2 : FindSse2;
-    }();
+    static const FindFunction loop = RunsAvx2() ? FindAvx2 : FindSse2;
     return loop;
 }
 
 #else
 
-using FindFunction = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, const Probe&);
+CountFunction CountLoop()
+{
+    return CountLineFeedsScalar;
+}
 
 FindFunction FindLoop()
 {
@@ -189,6 +258,11 @@ bool IsWordByte(unsigned char byte)
 {
     return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z')
         || (byte >= '0' && byte <= '9') || byte == '_';
+}
+
+bool IsSpaceByte(unsigned char byte)
+{
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 
 void UpperAscii(std::string& text)
@@ -209,29 +283,9 @@ std::string UpperAsciiCopy(std::string_view text)
     return copy;
 }
 
-int FindWholeWord(std::string_view text, std::string_view what, bool wholeWord)
+std::size_t CountLineFeeds(const char* p, std::size_t n)
 {
-    if (what.empty() || what.size() > text.size())
-        return -1;
-    // Short texts (a line in the editor) are searched fastest without
-    // preparing anything; long ones with vector compares.
-    constexpr std::size_t kLongText = 1024;
-    const bool longText = text.size() >= kLongText;
-    const ByteSearcher searcher = longText ? ByteSearcher(what, false) : ByteSearcher();
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = longText ? searcher.Find(text, from) : text.find(what, from);
-        if (at == std::string_view::npos)
-            return -1;
-        if (!wholeWord)
-            return int(at);
-        const std::size_t end = at + what.size();
-        const bool wordBefore = at > 0 && IsWordByte((unsigned char)text[at - 1]);
-        const bool wordAfter = end < text.size() && IsWordByte((unsigned char)text[end]);
-        if (!wordBefore && !wordAfter)
-            return int(at);
-        from = at + 1;
-    }
+    return CountLoop()(p, n);
 }
 
 ByteSearcher::ByteSearcher(std::string_view needle, bool ignoreCase)

@@ -1,6 +1,6 @@
-#include "output/FindInFilesCommand.h"
+#include "search/FindInFilesCommandLine.h"
 
-#include "output/FindInFiles.h"
+#include "search/FindInFilesEngine.h"
 
 #include <QFile>
 

@@ -1,10 +1,9 @@
-#include "output/FindInFilesSearch.h"
+#include "search/FindInFilesRunner.h"
 
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
-#include "output/FindInFilesDlg.h"
-#include "output/HitLineText.h"
-#include "output/OutputBar.h"
+#include "search/FindInFilesDlg.h"
+#include "search/HitLineText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,7 +16,8 @@
 #include <climits>
 #include <cstdint>
 
-CFindInFilesSearch::CFindInFilesSearch(COutputBar& output, QWidget* owner)
+CFindInFilesRunner::CFindInFilesRunner(OutputSink& output, QWidget* owner,
+                                       const ButtonPlacer& placeStopButton)
     : QObject(owner), m_output(output), m_owner(owner), m_stopButton(new QToolButton)
 {
     m_stopButton->setObjectName(QStringLiteral("StopFindInFiles"));
@@ -34,12 +34,11 @@ CFindInFilesSearch::CFindInFilesSearch(COutputBar& output, QWidget* owner)
     m_drainTimer->setSingleShot(true);
     m_drainTimer->setInterval(0);
     connect(m_drainTimer, &QTimer::timeout, this, [this] { Drain(m_drainGeneration); });
-    // Beside the tabs, in the layout: never over the list, never cut.
-    m_output.AddStripWidget(m_stopButton);
-    connect(m_stopButton, &QToolButton::clicked, this, &CFindInFilesSearch::Stop);
+    placeStopButton(m_stopButton);
+    connect(m_stopButton, &QToolButton::clicked, this, &CFindInFilesRunner::Stop);
 }
 
-CFindInFilesSearch::~CFindInFilesSearch()
+CFindInFilesRunner::~CFindInFilesRunner()
 {
     m_stop = true;
     m_listed.notify_all();
@@ -49,13 +48,13 @@ CFindInFilesSearch::~CFindInFilesSearch()
     delete m_stopButton;
 }
 
-void CFindInFilesSearch::Join()
+void CFindInFilesRunner::Join()
 {
     if (m_worker.joinable())
         m_worker.join();
 }
 
-bool CFindInFilesSearch::Run()
+bool CFindInFilesRunner::Run()
 {
     CFindInFilesDlg dialog(m_owner);
     if (ThePrompter().RunDialog(dialog) != QDialog::Accepted)
@@ -70,7 +69,7 @@ bool CFindInFilesSearch::Run()
     return Start(options);
 }
 
-bool CFindInFilesSearch::Start(const FindInFilesOptions& options)
+bool CFindInFilesRunner::Start(const FindInFilesOptions& options)
 {
     if (options.text.isEmpty() || options.root.isEmpty())
         return false;
@@ -120,7 +119,7 @@ bool CFindInFilesSearch::Start(const FindInFilesOptions& options)
     return true;
 }
 
-void CFindInFilesSearch::Stop()
+void CFindInFilesRunner::Stop()
 {
     if (!m_running)
         return;
@@ -138,7 +137,7 @@ void CFindInFilesSearch::Stop()
 // Lists waiting hits for one time slice, then lets the event loop handle
 // input and painting before it goes on: a fast search can find hits quicker
 // than they can be listed.
-void CFindInFilesSearch::Drain(quint64 generation)
+void CFindInFilesRunner::Drain(quint64 generation)
 {
     if (generation != m_generation || !m_running)
         return;  // a stopped search: its worker is gone
@@ -190,7 +189,7 @@ void CFindInFilesSearch::Drain(quint64 generation)
         Finish(false);
 }
 
-void CFindInFilesSearch::OnSearchDone(quint64 generation)
+void CFindInFilesRunner::OnSearchDone(quint64 generation)
 {
     if (generation != m_generation || !m_running)
         return;
@@ -206,7 +205,7 @@ void CFindInFilesSearch::OnSearchDone(quint64 generation)
         Finish(false);
 }
 
-void CFindInFilesSearch::Finish(bool stopped)
+void CFindInFilesRunner::Finish(bool stopped)
 {
     m_running = false;
     if (m_stopButton)
