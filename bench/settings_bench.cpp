@@ -9,7 +9,7 @@
 //   settings_bench [--benchmark_...] [CORPUS_DIR]   (the corpus is not used)
 
 #include "BenchSupport.h"
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 #include "framework/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ AppSettings LargeSettings()
 {
     AppSettings settings;
     SettingsStore empty;
-    LoadSettings(settings, empty);
+    Settings::Load(settings, empty);
     settings.fileTypes.resize(1);
     for (int i = 0; i < kValues - 1; ++i)
         settings.fileTypes.push_back({QStringLiteral("ext%1,alt%1").arg(i, 6, 10, QLatin1Char('0')),
@@ -41,7 +41,7 @@ bool WriteLargeFile(const QString& path, const AppSettings& settings)
 {
     QFile::remove(path);
     RegFileSettingsStore store(path, kRoot);
-    SaveSettings(settings, store);
+    Settings::Save(settings, store);
     return store.Flush() && store.EnumValues(QStringLiteral("Views")).size() == size_t(kValues);
 }
 
@@ -63,7 +63,7 @@ void SaveBench(benchmark::State& state, bool otherWrote)
                                   int(saves.size()));
         }
         const auto start = Clock::now();
-        SaveSettings(settings, store);
+        Settings::Save(settings, store);
         const double seconds = SecondsSince(start);
         state.SetIterationTime(seconds);
         saves.push_back(seconds);
@@ -88,7 +88,7 @@ void LoadBench(benchmark::State& state)
         const auto start = Clock::now();
         RegFileSettingsStore store(path, kRoot);
         AppSettings settings;
-        LoadSettings(settings, store);
+        Settings::Load(settings, store);
         const double seconds = SecondsSince(start);
         state.SetIterationTime(seconds);
         loads.push_back(seconds);

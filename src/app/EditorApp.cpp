@@ -1,12 +1,13 @@
 #include "app/EditorApp.h"
 
 #include "app/CommandLine.h"
+#include "app/DocumentDialogs.h"
 #include "app/FileDialogs.h"
-#include "app/StyleColors.h"
 #include "dialogs/AboutDialog.h"
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
+#include "document/SourceView.h"
 #include "document/ViewFactory.h"
 #include "framework/DocTemplate.h"
 #include "framework/OutputSink.h"
@@ -19,7 +20,7 @@
 #include "framework/PathHelpers.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
-#include "syntax/SourceView.h"
+#include "settings/StyleColors.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -89,12 +90,12 @@ SettingsStore& CEditorApp::Store()
 
 void CEditorApp::LoadSettings()
 {
-    ::LoadSettings(*this, Store());
+    Settings::Load(*this, Store());
 }
 
 void CEditorApp::SaveSettings()
 {
-    ::SaveSettings(*this, Store());
+    Settings::Save(*this, Store());
 }
 
 void CEditorApp::RegisterDocumentTemplate()
@@ -104,9 +105,10 @@ void CEditorApp::RegisterDocumentTemplate()
     m_template = std::make_unique<CDocTemplate>(
         QStringLiteral("Untitled"), [] { return std::make_unique<COrvaneDoc>(); },
         [this](CDocument& document) -> CMDIChildFrame* {
-            if (!m_mainFrame)
+            COrvaneDoc* orvaneDoc = COrvaneDoc::Of(&document);
+            if (!m_mainFrame || !orvaneDoc)
                 return nullptr;
-            auto* frame = new CChildFrame(document);
+            auto* frame = new CChildFrame(*orvaneDoc);
             QMdiArea* area = m_mainFrame->MdiArea();
             // Before the main window is first shown its area has no size yet.
             if (!m_mainFrame->isVisible() && m_mainFrame->layout())
@@ -147,6 +149,7 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     services.settings = this;
     services.kinds = &kinds;
     services.mainWindow = m_mainFrame.get();
+    InstallDocumentDialogs(services);
     services.reportError = [](const QString& text) {
         if (CMainFrame* frame = TheMainFrame())
             frame->ReportError(text);
@@ -232,9 +235,9 @@ void CEditorApp::OnFileOpen()
     }
     WaitCursor wait;
     for (const QString& path : paths) {
-        auto* document = dynamic_cast<COrvaneDoc*>(OpenDocumentFile(path));
+        COrvaneDoc* document = COrvaneDoc::Of(OpenDocumentFile(path));
         if (document && readOnly)
-            document->textBuffer.SetReadOnly(true);
+            document->TextBuffer().SetReadOnly(true);
     }
 }
 
@@ -242,7 +245,7 @@ void CEditorApp::SeekToRow(const OutputRow& row)
 {
     if (row.tab != TabFindInFiles || row.image == ImageNone)
         return;
-    auto* document = dynamic_cast<COrvaneDoc*>(OpenDocumentFile(row.text));
+    COrvaneDoc* document = COrvaneDoc::Of(OpenDocumentFile(row.text));
     if (!document || row.line < 0)
         return;
     CTextView* view = document->ShowSourceView();

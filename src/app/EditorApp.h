@@ -3,9 +3,9 @@
 // window; runs start-up and shutdown and the commands that need neither a
 // document nor the project explorer.
 
-#include "app/AppSettings.h"
 #include "document/ViewKind.h"
 #include "framework/CmdTarget.h"
+#include "settings/AppSettings.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
 #include "app/StartupProbe.h"
 
 #include "app/EditorApp.h"
+#include "document/SourceView.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/View.h"
-#include "syntax/SourceView.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,10 @@
 #include "document/ChildFrame.h"
 
 #include "document/DocumentServices.h"
-#include "document/FileTypes.h"
 #include "document/OrvaneDoc.h"
 #include "document/SplitterWnd.h"
 #include "document/ViewFactory.h"
-#include "framework/Document.h"
-#include "output/TabBar.h"
+#include "framework/TabBar.h"
 #include "resources/commands.h"
 #include "textengine/TextView.h"
 
@@ -20,16 +18,9 @@
 
 namespace {
 
-const ViewKindList& Kinds()
-{
-    static const ViewKindList fallback = MakeViewKinds();
-    const ViewKindList* kinds = TheDocumentServices().kinds;
-    return kinds ? *kinds : fallback;
-}
-
 const ViewKind* KindNamed(const QString& name)
 {
-    for (const auto& kind : Kinds()) {
+    for (const auto& kind : DocumentViewKinds()) {
         if (kind->name == name)
             return kind.get();
     }
@@ -38,7 +29,7 @@ const ViewKind* KindNamed(const QString& name)
 
 } // namespace
 
-CChildFrame::CChildFrame(CDocument& document, QWidget* parent)
+CChildFrame::CChildFrame(COrvaneDoc& document, QWidget* parent)
     : QMdiSubWindow(parent),
       m_document(&document),
       m_client(new QWidget(this)),
@@ -98,7 +89,7 @@ bool CChildFrame::Create()
 
 CTextView* CChildFrame::MakePane(QWidget* parent)
 {
-    const QString className = Kinds().front()->viewClass;
+    const QString className = DocumentViewKinds().front()->viewClass;
     CView* view = CreateViewOfClass(className, parent);
     auto* pane = dynamic_cast<CTextView*>(view);
     if (!pane) {
@@ -106,8 +97,7 @@ CTextView* CChildFrame::MakePane(QWidget* parent)
         return nullptr;
     }
     m_document->AddView(pane);
-    if (auto* document = dynamic_cast<COrvaneDoc*>(m_document))
-        document->RegisterView(pane);
+    m_document->RegisterView(pane);
     // Panes split off later join a document that is already shown.
     if (m_splitter && m_splitter->GetPane(0, 0))
         pane->OnInitialUpdate();
@@ -195,12 +185,12 @@ void CChildFrame::SetViewTabs(const QStringList& offered)
             names.append(name);
     }
     if (names.isEmpty() && !offered.isEmpty())
-        names.append(Kinds().front()->name);
+        names.append(DocumentViewKinds().front()->name);
     int selected = m_viewTabs->GetCurSel();
     // The shown view keeps its tab selected even when the tabs before it
     // change.
     if (m_activeView) {
-        for (const auto& kind : Kinds()) {
+        for (const auto& kind : DocumentViewKinds()) {
             if (kind->viewClass == m_activeView->ViewClassName() && names.contains(kind->name))
                 selected = int(names.indexOf(kind->name));
         }
@@ -221,7 +211,7 @@ void CChildFrame::ShowFirstTab()
     if (ShowView(m_document, name) || m_activeView)
         return;
     // The offered kind has no view to show it yet: the text stays visible.
-    ShowView(m_document, Kinds().front()->name);
+    ShowView(m_document, DocumentViewKinds().front()->name);
 }
 
 void CChildFrame::OnTabChanging(int, int newIndex, bool* cancel)
@@ -235,54 +225,82 @@ void CChildFrame::OnTabChanging(int, int newIndex, bool* cancel)
         *cancel = true;
 }
 
-bool CChildFrame::ShowView(CDocument* document, const QString& name)
+bool CChildFrame::ShowView(COrvaneDoc* document, const QString& name)
 {
     if (name.isEmpty() || !document)
         return false;
     const ViewKind* kind = KindNamed(name);
     if (!kind)
         return false;
-    if (m_activeView && m_activeView->ViewClassName() == kind->viewClass)
+    if (ShowsKind(*kind))
         return true;
-
-    auto* orvaneDoc = dynamic_cast<COrvaneDoc*>(document);
-    ViewKind* record = orvaneDoc ? orvaneDoc->viewRecords.Find(name) : nullptr;
-    CView* target = record ? record->view : nullptr;
-    if (!target) {
-        target = CreateViewOfClass(kind->viewClass, m_client);
-        if (!target)
-            return false;
-        if (!target->ViewWidget()) {
-            delete target;
-            return false;
-        }
-        m_viewArea->addWidget(target->ViewWidget());
-        document->AddView(target);
-        if (orvaneDoc) {
-            orvaneDoc->RegisterView(target);
-            record = orvaneDoc->viewRecords.Find(name);
-        }
-        target->OnInitialUpdate();
+    CView* target = EnsureView(*document, *kind);
+    if (!target)
+        return false;
+    switch (SaveBeforeSwitch(*document, *kind)) {
+    case SaveOutcome::Switch: break;
+    case SaveOutcome::Shown: return true;
+    case SaveOutcome::NotOffered: return false;
     }
-
-    const AppSettings* settings = TheDocumentServices().settings;
-    if (settings && settings->saveOnSwitch && orvaneDoc && !orvaneDoc->textBuffer.IsReadOnly()
-        && m_activeView && !m_savingForSwitch) {
-        // A save under a new name relists the tabs, which may switch views
-        // again: that inner switch must not save once more.
-        m_savingForSwitch = true;
-        document->DoFileSave();
-        m_savingForSwitch = false;
-        if (m_activeView && m_activeView->ViewClassName() == kind->viewClass)
-            return true;  // the relisting showed it already
-        const QStringList offered = OfferedKinds(
-            settings->fileTypes, Kinds(), orvaneDoc->GetPathName());
-        if (!offered.contains(name))
-            return false;  // the new name does not offer this view
-    }
-
+    // Collapsing the splits may delete the target pane: the first one stays.
     const bool targetInSplitter = InSplitter(target);
-    for (CView* view : document->Views()) {
+    ShowOnly(*document, target);
+    CollapseSplits();
+    if (targetInSplitter)
+        target = m_splitter->GetPane(0, 0);
+    if (QWidget* widget = target->ViewWidget())
+        widget->update();
+    SetActiveView(target);
+    RefreshIfStale(*document, *kind, target);
+    return true;
+}
+
+bool CChildFrame::ShowsKind(const ViewKind& kind) const
+{
+    return m_activeView && m_activeView->ViewClassName() == kind.viewClass;
+}
+
+CView* CChildFrame::EnsureView(COrvaneDoc& document, const ViewKind& kind)
+{
+    if (CView* view = document.ViewFor(kind.name))
+        return view;
+    CView* view = CreateViewOfClass(kind.viewClass, m_client);
+    if (!view)
+        return nullptr;
+    if (!view->ViewWidget()) {
+        delete view;
+        return nullptr;
+    }
+    m_viewArea->addWidget(view->ViewWidget());
+    document.AddView(view);
+    document.RegisterView(view);
+    view->OnInitialUpdate();
+    return view;
+}
+
+CChildFrame::SaveOutcome CChildFrame::SaveBeforeSwitch(COrvaneDoc& document,
+                                                       const ViewKind& kind)
+{
+    const AppSettings* settings = TheDocumentServices().settings;
+    if (!settings || !settings->saveOnSwitch || document.IsReadOnly() || !m_activeView
+        || m_savingForSwitch)
+        return SaveOutcome::Switch;
+    // A save under a new name relists the tabs, which may switch views
+    // again: that inner switch must not save once more.
+    m_savingForSwitch = true;
+    document.DoFileSave();
+    m_savingForSwitch = false;
+    if (ShowsKind(kind))
+        return SaveOutcome::Shown;  // the relisting showed it already
+    const QStringList offered =
+        OfferedKinds(DocumentFileTypes(), DocumentViewKinds(), document.GetPathName());
+    return offered.contains(kind.name) ? SaveOutcome::Switch : SaveOutcome::NotOffered;
+}
+
+void CChildFrame::ShowOnly(const COrvaneDoc& document, CView* target)
+{
+    const bool targetInSplitter = InSplitter(target);
+    for (CView* view : document.Views()) {
         if (view == target) {
             if (targetInSplitter)
                 m_splitter->show();
@@ -295,27 +313,24 @@ bool CChildFrame::ShowView(CDocument* document, const QString& name)
             widget->hide();
         }
     }
-    // Any split of the source panes goes.
+}
+
+void CChildFrame::CollapseSplits()
+{
     while (m_splitter->GetColumnCount() > 1)
         m_splitter->DeleteColumn(1);
     while (m_splitter->GetRowCount() > 1)
         m_splitter->DeleteRow(1);
     m_splitter->RecalcLayout();
-    if (targetInSplitter)
-        target = m_splitter->GetPane(0, 0);
+}
 
-    if (QWidget* widget = target->ViewWidget())
-        widget->update();
-    SetActiveView(target);
-
-    if (record && record->stale) {
-        record->stale = false;
-        if (kind == Kinds().front().get())
-            record->stale = true;  // the source view has nothing to rebuild
-        else
-            target->RebuildFromDocument();
-    }
-    return true;
+void CChildFrame::RefreshIfStale(COrvaneDoc& document, const ViewKind& kind, CView* target)
+{
+    // The source view has nothing to rebuild: its flag stays as it is.
+    if (&kind == DocumentViewKinds().front().get())
+        return;
+    if (document.TakeViewStale(kind.name))
+        target->RebuildFromDocument();
 }
 
 void CChildFrame::SetFrameIcon(const QString& path)

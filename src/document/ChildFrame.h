@@ -9,11 +9,12 @@
 #include <QPointer>
 #include <QStringList>
 
-class CDocument;
+class COrvaneDoc;
 class CSplitterWnd;
 class CTabBar;
 class CTextView;
 class QVBoxLayout;
+struct ViewKind;
 
 class CChildFrame : public QMdiSubWindow, public CMDIChildFrame
 {
@@ -22,7 +23,7 @@ class CChildFrame : public QMdiSubWindow, public CMDIChildFrame
 public:
     static constexpr int kTabHeight = 20;
 
-    explicit CChildFrame(CDocument& document, QWidget* parent = nullptr);
+    explicit CChildFrame(COrvaneDoc& document, QWidget* parent = nullptr);
     ~CChildFrame() override;
 
     // Builds the pane grid with its first source view; false when no view
@@ -38,7 +39,7 @@ public:
     // The tabs of the offered kinds whose views the program has.
     void SetViewTabs(const QStringList& offered);
     void ShowFirstTab();
-    bool ShowView(CDocument* document, const QString& name);
+    bool ShowView(COrvaneDoc* document, const QString& name);
     void SetFrameIcon(const QString& path);
     void SetCaption(const QString& caption);
 
@@ -50,12 +51,21 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The steps of ShowView.
+    enum class SaveOutcome { Switch, Shown, NotOffered };
+    bool ShowsKind(const ViewKind& kind) const;
+    CView* EnsureView(COrvaneDoc& document, const ViewKind& kind);
+    SaveOutcome SaveBeforeSwitch(COrvaneDoc& document, const ViewKind& kind);
+    void ShowOnly(const COrvaneDoc& document, CView* target);
+    void CollapseSplits();
+    void RefreshIfStale(COrvaneDoc& document, const ViewKind& kind, CView* target);
+
     CTextView* MakePane(QWidget* parent);
     void OnTabChanging(int oldIndex, int newIndex, bool* cancel);
     bool InSplitter(CView* view) const;
     void FocusActiveView();
 
-    CDocument* m_document;
+    COrvaneDoc* m_document;
     QWidget* m_client;
     QVBoxLayout* m_viewArea;
     CSplitterWnd* m_splitter = nullptr;

@@ -1,7 +1,5 @@
 #include "document/OrvaneDoc.h"
 
-#include "app/FileDialogs.h"
-#include "dialogs/GoToDialog.h"
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/GoToLine.h"
@@ -12,28 +10,14 @@
 #include "framework/PathHelpers.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
+#include "settings/FileTypes.h"
 #include "textengine/TextView.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 namespace {
-
-const FileTypeTable& Table()
-{
-    static const FileTypeTable empty;
-    const AppSettings* settings = TheDocumentServices().settings;
-    return settings ? settings->fileTypes : empty;
-}
-
-const ViewKindList& Kinds()
-{
-    static const ViewKindList fallback = MakeViewKinds();
-    const ViewKindList* kinds = TheDocumentServices().kinds;
-    return kinds ? *kinds : fallback;
-}
 
 void ReportError(const QString& text)
 {
@@ -67,6 +51,16 @@ COrvaneDoc::COrvaneDoc() : textBuffer(this)
 
 COrvaneDoc::~COrvaneDoc() = default;
 
+COrvaneDoc* COrvaneDoc::Of(CDocument* document)
+{
+    return dynamic_cast<COrvaneDoc*>(document);
+}
+
+void COrvaneDoc::UpdateColouring()
+{
+    colouring = ColouringForPath(GetPathName());
+}
+
 int COrvaneDoc::FileWatchNotifyType()
 {
     static const int type = QEvent::registerEventType();
@@ -84,7 +78,9 @@ CChildFrame* COrvaneDoc::Frame() const
 
 ColouringFunction COrvaneDoc::ColouringForPath(const QString& path)
 {
-    return path.isEmpty() ? nullptr : ColouringFunctionFor(SyntaxKindForPath(Table(), path));
+    if (path.isEmpty())
+        return nullptr;
+    return ColouringFunctionFor(SyntaxKindForPath(DocumentFileTypes(), path));
 }
 
 void COrvaneDoc::UpdateTitle(const QString& path)
@@ -110,13 +106,13 @@ void COrvaneDoc::OfferViews(const QString& path)
     CChildFrame* frame = Frame();
     if (!frame)
         return;
-    const QStringList offered =
-        OfferedKinds(Table(), Kinds(), path.isEmpty() ? GetPathName() : path);
+    const QStringList offered = OfferedKinds(DocumentFileTypes(), DocumentViewKinds(),
+                                             path.isEmpty() ? GetPathName() : path);
     frame->SetViewTabs(offered);
     CView* active = frame->GetActiveView();
     bool activeOffered = false;
     if (active) {
-        for (const auto& kind : Kinds()) {
+        for (const auto& kind : DocumentViewKinds()) {
             if (kind->viewClass == active->ViewClassName() && offered.contains(kind->name))
                 activeOffered = true;
         }
@@ -134,7 +130,7 @@ void COrvaneDoc::ReloadFromDisk()
     textBuffer.Clear();
     // Taken before reading: a change during the load is noticed at the next save.
     diskFile = FileIdentity::Of(path);
-    textBuffer.LoadFile(path, -1, SourceViewOffered(Table(), path));
+    textBuffer.LoadFile(path, -1, SourceViewOffered(DocumentFileTypes(), path));
     UpdateAllViews(nullptr);
     UpdateTitle();
 }
@@ -142,7 +138,7 @@ void COrvaneDoc::ReloadFromDisk()
 void COrvaneDoc::SetPathName(const QString& path, bool addToRecent)
 {
     CDocument::SetPathName(path, addToRecent);
-    colouring = ColouringForPath(GetPathName());
+    UpdateColouring();
     UpdateAllViews(nullptr);
     if (CChildFrame* frame = Frame())
         frame->SetFrameIcon(GetPathName());
@@ -180,7 +176,7 @@ bool COrvaneDoc::OnOpenDocument(const QString& path)
         return false;
     // Taken before reading: a change during the load is noticed at the next save.
     const FileIdentity read = FileIdentity::Of(path);
-    if (!textBuffer.LoadFile(path, -1, SourceViewOffered(Table(), path)))
+    if (!textBuffer.LoadFile(path, -1, SourceViewOffered(DocumentFileTypes(), path)))
         return false;
     diskFile = read;
     StartWatching();
@@ -237,28 +233,32 @@ void COrvaneDoc::OnCloseDocument()
     CDocument::OnCloseDocument();  // destroys this document
 }
 
+bool COrvaneDoc::AskSaveName(QString& name, bool replace) const
+{
+    name = GetPathName();
+    if (replace && name.isEmpty()) {
+        name = GetTitle();
+        static const QString cutAt = QStringLiteral(" #%;/\\");
+        for (int i = 0; i < name.size(); ++i) {
+            if (cutAt.contains(name[i])) {
+                name.truncate(i);
+                break;
+            }
+        }
+    }
+    const QString initial = name;
+    name.clear();
+    const auto& ask = TheDocumentServices().askSaveFileName;
+    return ask
+           && ask(TheDocumentServices().mainWindow, name, initial, QString(), IDS_FILTER_FILES, 6,
+                  QString::fromUtf8(Resources::LoadString(IDS_FILTER_FILES + 1)));
+}
+
 bool COrvaneDoc::DoSave(const QString& path, bool replace)
 {
     QString name = path;
-    if (name.isEmpty()) {
-        name = GetPathName();
-        if (replace && name.isEmpty()) {
-            name = GetTitle();
-            static const QString cutAt = QStringLiteral(" #%;/\\");
-            for (int i = 0; i < name.size(); ++i) {
-                if (cutAt.contains(name[i])) {
-                    name.truncate(i);
-                    break;
-                }
-            }
-        }
-        const QString initial = name;
-        name.clear();
-        if (!AskSaveFileName(TheDocumentServices().mainWindow, name, initial, QString(),
-                             IDS_FILTER_FILES, 6,
-                             QString::fromUtf8(Resources::LoadString(IDS_FILTER_FILES + 1))))
-            return false;
-    }
+    if (name.isEmpty() && !AskSaveName(name, replace))
+        return false;
     // Two windows on one file would overwrite each other's work.
     if (CDocTemplate* docs = GetDocTemplate()) {
         CDocument* other = docs->FindOpenDocument(name);
@@ -294,23 +294,38 @@ bool COrvaneDoc::DoFileSave()
     return DoSave(GetPathName(), true);
 }
 
+CView* COrvaneDoc::ViewFor(const QString& kindName) const
+{
+    const ViewKind* record = viewRecords.Find(kindName);
+    return record ? record->view : nullptr;
+}
+
 void COrvaneDoc::RegisterView(CView* view)
 {
     if (!view)
         return;
-    for (const auto& kind : Kinds()) {
+    for (const auto& kind : DocumentViewKinds()) {
         if (kind->viewClass != view->ViewClassName())
             continue;
         ViewKind copy(kind->name, view->ViewClassName(), kind->inSplitter);
         copy.view = view;
-        viewRecords.RegisterViewRecord(Kinds(), copy);
+        viewRecords.RegisterViewRecord(DocumentViewKinds(), copy);
     }
+}
+
+bool COrvaneDoc::TakeViewStale(const QString& kindName)
+{
+    ViewKind* record = viewRecords.Find(kindName);
+    if (!record || !record->stale)
+        return false;
+    record->stale = false;
+    return true;
 }
 
 void COrvaneDoc::OnViewRemoved(CView* view)
 {
     // A closed pane hands its record to another view of the same class.
-    for (const auto& kind : Kinds()) {
+    for (const auto& kind : DocumentViewKinds()) {
         ViewKind* record = viewRecords.Find(kind->name);
         if (!record || record->view != view)
             continue;
@@ -326,7 +341,7 @@ void COrvaneDoc::OnViewRemoved(CView* view)
 
 CTextView* COrvaneDoc::ShowSourceView()
 {
-    const QString sourceName = Kinds().front()->name;
+    const QString sourceName = DocumentViewKinds().front()->name;
     CChildFrame* frame = Frame();
     if (!frame || !frame->ShowView(this, sourceName))
         return nullptr;
@@ -334,16 +349,16 @@ CTextView* COrvaneDoc::ShowSourceView()
     if (auto* active = dynamic_cast<CTextView*>(frame->GetActiveView());
         active && active->GetDocument() == this)
         return active;
-    ViewKind* record = viewRecords.Find(sourceName);
-    return record ? dynamic_cast<CTextView*>(record->view) : nullptr;
+    return dynamic_cast<CTextView*>(ViewFor(sourceName));
 }
 
 void COrvaneDoc::OnGoToLine()
 {
-    CGoToDialog dialog(TheDocumentServices().mainWindow);
-    if (ThePrompter().RunDialog(dialog) != QDialog::Accepted)
+    const auto& ask = TheDocumentServices().askGoToLine;
+    QString lineText;
+    if (!ask || !ask(lineText))
         return;
-    const int row = GoToLineRow(dialog.lineText, textBuffer.LineCount());
+    const int row = GoToLineRow(lineText, textBuffer.LineCount());
     CTextView* view = ShowSourceView();
     if (!view) {
         ReportError(tr("Error occurred while trying to seek to line."));

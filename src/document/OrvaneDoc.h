@@ -4,7 +4,7 @@
 // window's caption and view tabs in step with its path and states.
 
 #include "document/DocTextBuffer.h"
-#include "document/FileTypes.h"
+#include "document/ViewKind.h"
 #include "framework/Document.h"
 #include "syntax/Colouring.h"
 #include "textengine/FileIdentity.h"
@@ -21,14 +21,23 @@ public:
     COrvaneDoc();
     ~COrvaneDoc() override;
 
-    CDocTextBuffer textBuffer;
-    ViewRecords viewRecords;
-    CProjectFile* projectItem = nullptr;  // not owned
-    ColouringFunction colouring = nullptr;
-    int watchId = 0;
-    // The file as this document last read or wrote it: a save over a file
-    // that differs asks first, since another program changed it.
-    FileIdentity diskFile;
+    // The document behind a framework pointer; null for any other kind.
+    static COrvaneDoc* Of(CDocument* document);
+
+    CDocTextBuffer& TextBuffer() { return textBuffer; }
+    const CDocTextBuffer& TextBuffer() const { return textBuffer; }
+    bool IsReadOnly() const { return textBuffer.IsReadOnly(); }
+    ColouringFunction Colouring() const { return colouring; }
+    // Chooses the colouring anew from the file-type table, which may have changed.
+    void UpdateColouring();
+
+    // The document's view of the kind, null until one is made.
+    CView* ViewFor(const QString& kindName) const;
+    // Registers a new view under its kind, so later switches find it.
+    void RegisterView(CView* view);
+    // Whether the kind's view must be rebuilt before it shows; the answer
+    // is given once per change.
+    bool TakeViewStale(const QString& kindName);
 
     // The event a source view gets when its file changed on disk.
     static int FileWatchNotifyType();
@@ -47,8 +56,6 @@ public:
     // Switches the window to the text and returns the pane to work in; null
     // when that fails.
     CTextView* ShowSourceView();
-    // The colouring the file-type table gives a path.
-    static ColouringFunction ColouringForPath(const QString& path);
 
     void SetPathName(const QString& path, bool addToRecent = true) override;
     void DeleteContents() override;
@@ -63,11 +70,21 @@ protected:
     void OnViewRemoved(CView* view) override;
 
 private:
+    // The colouring the file-type table gives a path.
+    static ColouringFunction ColouringForPath(const QString& path);
     void OnGoToLine();
+    // The name a Save As chose; false when cancelled.
+    bool AskSaveName(QString& name, bool replace) const;
     // False when the file at path is not the one this document knows and the
     // user chose not to replace it.
     bool ConfirmReplacingChangedFile(const QString& path) const;
-    // Registers a new view under its kind, so later switches find it.
-    void RegisterView(CView* view);
-    friend class CChildFrame;
+
+    CDocTextBuffer textBuffer;
+    ViewRecords viewRecords;
+    CProjectFile* projectItem = nullptr;  // not owned
+    ColouringFunction colouring = nullptr;
+    int watchId = 0;
+    // The file as this document last read or wrote it: a save over a file
+    // that differs asks first, since another program changed it.
+    FileIdentity diskFile;
 };

@@ -1,7 +1,7 @@
 #include "OutputBar.h"
 
-#include "TabBar.h"
 #include "framework/SettingsStore.h"
+#include "framework/TabBar.h"
 #include "output/OutputColumns.h"
 #include "output/OutputModel.h"
 

@@ -1,6 +1,6 @@
 #include "textengine/TextView.h"
 
-#include "app/StyleColors.h"
+#include "settings/StyleColors.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
 
@@ -78,7 +78,8 @@ QColor CTextView::ColourOf(int colorIndex) const
     const int slot = SettingSlotOf(colorIndex);
     if (slot == 0)
         return QColor(255, 0, 255);
-    return ColorFromRef(GetStyleColor(slot, nullptr, true));
+    // The user's colours are the source view's; a bare view shows the automatic ones.
+    return ColourFromRef(AutomaticStyleColour(slot));
 }
 
 LineCookie CTextView::ColourLine(LineCookie, int, TextBlock*, int&)

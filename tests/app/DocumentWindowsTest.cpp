@@ -82,7 +82,7 @@ TEST_F(EditorFixture, CommandLineFileIsShownColouredEditedSavedAndUndone)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("a.xml"));
     EXPECT_EQ(TheMainFrame()->windowTitle(), QStringLiteral("Orvane Studio - a.xml"));
     EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_DOCUMENT);
-    EXPECT_EQ(Doc()->colouring, ColouringFunctionFor(1));
+    EXPECT_EQ(Doc()->Colouring(), ColouringFunctionFor(1));
     // The other kinds have no view in the program yet.
     EXPECT_EQ(Tabs(frame), QStringList{"Source"});
     CSourceView* view = View();
@@ -115,7 +115,7 @@ TEST_F(EditorFixture, NewDocumentsAreUntitledAndSaveUnderAChosenNameWithXmlAdded
     Settle();
     ASSERT_EQ(OpenWindows(), 1);
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled"));
-    EXPECT_EQ(Doc()->colouring, nullptr);
+    EXPECT_EQ(Doc()->Colouring(), nullptr);
     QTest::keyClicks(View(), "hello");
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Untitled *"));
 
@@ -131,7 +131,7 @@ TEST_F(EditorFixture, NewDocumentsAreUntitledAndSaveUnderAChosenNameWithXmlAdded
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("notes.xml"));
     EXPECT_EQ(Doc()->GetPathName(), saved);
     // The new name decides colouring and tabs.
-    EXPECT_EQ(Doc()->colouring, ColouringFunctionFor(1));
+    EXPECT_EQ(Doc()->Colouring(), ColouringFunctionFor(1));
     EXPECT_EQ(Tabs(Frame()).size(), 3);
     OfferStandIns(false, false);
 
@@ -314,15 +314,15 @@ TEST_F(EditorFixture, TheFileTypeTableDecidesTabsColouringAndReadOnly)
         ASSERT_NE(theApp.OpenDocumentFile(Write(QString::fromUtf8(c.name), "<x/>")), nullptr);
         Settle();
         EXPECT_EQ(Tabs(Frame()), c.tabs) << c.name;
-        EXPECT_EQ(Doc()->colouring, c.colouring) << c.name;
-        EXPECT_FALSE(Doc()->textBuffer.IsReadOnly()) << c.name;
+        EXPECT_EQ(Doc()->Colouring(), c.colouring) << c.name;
+        EXPECT_FALSE(Doc()->TextBuffer().IsReadOnly()) << c.name;
     }
 
     // Without the source view the text is loaded read-only and still shown.
     ASSERT_NE(theApp.OpenDocumentFile(Write(QStringLiteral("x.prev"), "<p/>")), nullptr);
     Settle();
     EXPECT_EQ(Tabs(Frame()), QStringList{"Browser"});
-    EXPECT_TRUE(Doc()->textBuffer.IsReadOnly());
+    EXPECT_TRUE(Doc()->TextBuffer().IsReadOnly());
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("x.prev (Read Only)"));
     EXPECT_EQ(Frame()->GetActiveView()->ViewClassName(), QStringLiteral("CBrowserView"));
     CTextView* text = Frame()->Splitter()->GetPane(0, 0);
@@ -420,6 +420,41 @@ TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
     ASSERT_TRUE(ClickTab(tabs, 2));
     EXPECT_EQ(tabs->GetCurSel(), 0);
     EXPECT_EQ(frame->GetActiveView()->ViewClassName(), QStringLiteral("CSourceView"));
+    OfferStandIns(false, false);
+}
+
+TEST_F(EditorFixture, SwitchingViewsSavesFirstUnlessReadOnlyAndAskedNamesDecideTheTabs)
+{
+    OfferStandIns(true, false);
+    Start();
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    CTabBar* tabs = Frame()->ViewTabs();
+    auto shown = [] { return Frame()->GetActiveView()->ViewClassName(); };
+
+    // Untitled text asks for a name at every switch; a cancel still switches.
+    prompter.ExpectSaveFile({false, {}});
+    ASSERT_TRUE(ClickTab(tabs, 1));
+    EXPECT_EQ(shown(), QStringLiteral("CXMLTreeView"));
+    prompter.ExpectSaveFile({false, {}});
+    ASSERT_TRUE(ClickTab(tabs, 0));
+    EXPECT_EQ(shown(), QStringLiteral("CSourceView"));
+    EXPECT_EQ(prompter.FileRequests().size(), 2u);
+
+    // Read-only text is not saved, so nothing is asked.
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+    ASSERT_TRUE(ClickTab(tabs, 1));
+    ASSERT_TRUE(ClickTab(tabs, 0));
+    EXPECT_EQ(prompter.FileRequests().size(), 2u);
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+
+    // A name whose type offers no tree keeps the text shown.
+    const QString css = dir.filePath(QStringLiteral("style.css"));
+    prompter.ExpectSaveFile({true, {css}});
+    ASSERT_TRUE(ClickTab(tabs, 1));
+    EXPECT_EQ(Doc()->GetPathName(), css);
+    EXPECT_EQ(shown(), QStringLiteral("CSourceView"));
+    EXPECT_EQ(Tabs(Frame()), QStringList({"Source"}));
     OfferStandIns(false, false);
 }
 

@@ -6,12 +6,12 @@
 #include "app/EditorApp.h"
 #include "document/ChildFrame.h"
 #include "document/OrvaneDoc.h"
+#include "document/SourceView.h"
 #include "framework/CommandActions.h"
 #include "framework/DocTemplate.h"
 #include "framework/SettingsStore.h"
+#include "framework/TabBar.h"
 #include "mainframe/MainFrame.h"
-#include "output/TabBar.h"
-#include "syntax/SourceView.h"
 #include "ScriptedPrompter.h"
 
 #include <QCoreApplication>
@@ -85,7 +85,7 @@ protected:
     static COrvaneDoc* Doc()
     {
         CChildFrame* frame = Frame();
-        return frame ? dynamic_cast<COrvaneDoc*>(frame->GetActiveDocument()) : nullptr;
+        return frame ? COrvaneDoc::Of(frame->GetActiveDocument()) : nullptr;
     }
     static CSourceView* View()
     {

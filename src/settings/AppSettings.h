@@ -68,16 +68,20 @@ struct AppSettings
     FileTypeTable fileTypes;
 };
 
-// Value names of the colour slots, index 1..13.
-const char* StyleColorName(int index);
-
-// Missing or unreadable values take their defaults; never fails.
-void LoadSettings(AppSettings& settings, const SettingsStore& store);
-void SaveSettings(const AppSettings& settings, SettingsStore& store);
-
 // Stores value (stored form, or -1) in slot index; indices outside 1..13
 // change nothing.
 void SetStyleColor(int index, std::int32_t value, EditorStyle& style);
 
+namespace Settings {
+
+// Value names of the colour slots, index 1..13.
+const char* ColourSlotName(int index);
+
+// Missing or unreadable values take their defaults; never fails.
+void Load(AppSettings& settings, const SettingsStore& store);
+void Save(const AppSettings& settings, SettingsStore& store);
+
 // The string cut to at most maxBytes bytes of UTF-8, never inside a character.
 QString CutToBytes(const QString& text, int maxBytes);
+
+} // namespace Settings

@@ -1,4 +1,4 @@
-#include "document/FileTypes.h"
+#include "settings/FileTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,6 @@ TEST(FileTypes, ExtensionListsFollowTheTokenRule)
 
 TEST(FileTypes, LookupsByPath)
 {
-    const ViewKindList kinds = MakeViewKinds();
     const FileTypeTable table = Table({kDefault,
                                        {QStringLiteral("xml,xsl"), QStringLiteral("sx-"), 1},
                                        {QStringLiteral("htm, html"), QStringLiteral("s-b"), 1},
@@ -47,24 +46,23 @@ TEST(FileTypes, LookupsByPath)
     const struct
     {
         const char* path;
-        QStringList offered;
+        const char* views;
         int syntax;
         bool sourceOffered;
     } cases[] = {
         // The later of two entries listing xml wins.
-        {"/d/a.xml", {"Source"}, 5, true},
-        {"/d/a.xsl", {"Source", "XML Tree"}, 1, true},
-        {"/d/a.XML", {"Source", "XML Tree", "Browser"}, 0, true},
-        {"/d/README", {"Source", "XML Tree", "Browser"}, 0, true},
-        {"/d/dir.xml/README", {"Source", "XML Tree", "Browser"}, 0, true},
-        {"/d/page.html", {"Source", "Browser"}, 1, true},
-        // Positions past a short views string count as offered.
-        {"/d/style.css", {"Source", "XML Tree", "Browser"}, 4, true},
-        {"/d/doc.pdf", {"Browser"}, 0, false},
+        {"/d/a.xml", "s--", 5, true},
+        {"/d/a.xsl", "sx-", 1, true},
+        {"/d/a.XML", "sxb", 0, true},
+        {"/d/README", "sxb", 0, true},
+        {"/d/dir.xml/README", "sxb", 0, true},
+        {"/d/page.html", "s-b", 1, true},
+        {"/d/style.css", "s", 4, true},
+        {"/d/doc.pdf", "--b", 0, false},
     };
     for (const auto& c : cases) {
         const QString path = QString::fromLatin1(c.path);
-        EXPECT_EQ(OfferedKinds(table, kinds, path), c.offered) << c.path;
+        EXPECT_EQ(ViewsForPath(table, path), QString::fromLatin1(c.views)) << c.path;
         EXPECT_EQ(SyntaxKindForPath(table, path), c.syntax) << c.path;
         EXPECT_EQ(SourceViewOffered(table, path), c.sourceOffered) << c.path;
     }
@@ -73,21 +71,4 @@ TEST(FileTypes, LookupsByPath)
     // Its colouring is not used for unmatched files.
     const FileTypeTable coloured = Table({{QString(), QStringLiteral("sxb"), 1}});
     EXPECT_EQ(SyntaxKindForPath(coloured, QStringLiteral("a.txt")), 0);
-}
-
-TEST(FileTypes, ViewRecordsAreKeptPerKindOnce)
-{
-    const ViewKindList kinds = MakeViewKinds();
-    ViewRecords records;
-    ViewKind tree(QStringLiteral("anything"), QStringLiteral("CXMLTreeView"), false);
-    tree.stale = false;
-    EXPECT_TRUE(records.RegisterViewRecord(kinds, tree));
-    ASSERT_NE(records.Find(QStringLiteral("XML Tree")), nullptr);
-    EXPECT_FALSE(records.RegisterViewRecord(kinds, tree));
-    const ViewKind unknown(QStringLiteral("x"), QStringLiteral("CUnknownView"), false);
-    EXPECT_FALSE(records.RegisterViewRecord(kinds, unknown));
-    EXPECT_EQ(records.Count(), 1);
-
-    records.MarkViewsStale();
-    EXPECT_TRUE(records.Find(QStringLiteral("XML Tree"))->stale);
 }

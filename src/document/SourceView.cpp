@@ -1,9 +1,11 @@
-#include "syntax/SourceView.h"
+#include "document/SourceView.h"
 
 #include "document/DocumentServices.h"
-#include "document/FileTypes.h"
 #include "document/OrvaneDoc.h"
 #include "resources/commands.h"
+#include "settings/FileTypes.h"
+#include "settings/StyleColors.h"
+#include "syntax/Colouring.h"
 #include "textengine/TextCells.h"
 
 #include <QApplication>
@@ -22,21 +24,31 @@ CSourceView::~CSourceView() = default;
 
 COrvaneDoc* CSourceView::Document() const
 {
-    return dynamic_cast<COrvaneDoc*>(GetDocument());
+    return COrvaneDoc::Of(GetDocument());
 }
 
 CTextBuffer* CSourceView::LocateBuffer() const
 {
     COrvaneDoc* document = Document();
-    return document ? &document->textBuffer : nullptr;
+    return document ? &document->TextBuffer() : nullptr;
+}
+
+QColor CSourceView::ColourOf(int colorIndex) const
+{
+    const int slot = SettingSlotOf(colorIndex);
+    if (slot == 0)
+        return CTextEditView::ColourOf(colorIndex);
+    // The user's colours; before start-up fills the services, the default style's.
+    const AppSettings* settings = TheDocumentServices().settings;
+    return ColourFromRef(GetStyleColor(slot, settings ? &settings->editor : nullptr, true));
 }
 
 LineCookie CSourceView::ColourLine(LineCookie start, int line, TextBlock* blocks, int& count)
 {
     COrvaneDoc* document = Document();
-    if (!document || !document->colouring)
+    if (!document || !document->Colouring())
         return 0;
-    return document->colouring(*this, start, line, blocks, count);
+    return document->Colouring()(*this, start, line, blocks, count);
 }
 
 void CSourceView::OnBufferChanged(TextBufferListener* source, const EditContext* context,
@@ -52,11 +64,11 @@ void CSourceView::OnInitialUpdate()
     OnUpdate(nullptr, 0);
     AttachToBuffer();
     COrvaneDoc* document = Document();
-    const AppSettings* settings = TheDocumentServices().settings;
-    if (document && settings && !document->GetPathName().isEmpty()
-        && MatchFileType(settings->fileTypes, document->GetPathName())
-        && !SourceViewOffered(settings->fileTypes, document->GetPathName()))
-        document->textBuffer.SetReadOnly(true);
+    const FileTypeTable& fileTypes = DocumentFileTypes();
+    if (document && !document->GetPathName().isEmpty()
+        && MatchFileType(fileTypes, document->GetPathName())
+        && !SourceViewOffered(fileTypes, document->GetPathName()))
+        document->TextBuffer().SetReadOnly(true);
     ApplyEditorSettings();
 }
 
@@ -64,7 +76,7 @@ void CSourceView::OnUpdate(CView*, int)
 {
     ApplyEditorSettings();
     if (COrvaneDoc* document = Document())
-        document->colouring = COrvaneDoc::ColouringForPath(document->GetPathName());
+        document->UpdateColouring();
     RecolourAll();
     viewport()->repaint();
 }

@@ -21,6 +21,7 @@ public:
 
     COrvaneDoc* Document() const;
     CTextBuffer* LocateBuffer() const override;
+    QColor ColourOf(int colorIndex) const override;
     LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override;
     void OnBufferChanged(TextBufferListener* source, const EditContext* context, unsigned hints,
                          int line) override;

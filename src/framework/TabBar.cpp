@@ -1,4 +1,4 @@
-#include "TabBar.h"
+#include "framework/TabBar.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 // Colours of the source view's slots in drawing order (red in the lowest
 // byte), with the automatic ones taken from the application palette.
 
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QColor>
 
@@ -15,6 +15,9 @@ void SetStyleColor(int index, std::int32_t value, EditorStyle* style);
 // its own.
 void SetDefaultEditorStyle(EditorStyle* style);
 
+// The colour an automatic slot takes, whatever a style holds; 0 outside 1..13.
+std::int32_t AutomaticStyleColour(int index);
+
 // Between the drawing order and QColor.
-QColor ColorFromRef(std::int32_t colorRef);
-std::int32_t RefFromColor(const QColor& color);
+QColor ColourFromRef(std::int32_t colourRef);
+std::int32_t RefFromColour(const QColor& colour);

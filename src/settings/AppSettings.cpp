@@ -1,8 +1,10 @@
-#include "app/AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include "framework/SettingsStore.h"
 
 #include <algorithm>
+
+using Settings::CutToBytes;
 
 namespace {
 
@@ -83,7 +85,9 @@ void LoadFileTypes(FileTypeTable& table, const SettingsStore& store)
 
 } // namespace
 
-const char* StyleColorName(int index)
+namespace Settings {
+
+const char* ColourSlotName(int index)
 {
     static const char* const names[] = {
         nullptr,  "Background", "Text",         "SelBackground", "SelText",
@@ -105,14 +109,7 @@ QString CutToBytes(const QString& text, int maxBytes)
     return QString::fromUtf8(utf8.left(end));
 }
 
-void SetStyleColor(int index, std::int32_t value, EditorStyle& style)
-{
-    if (index < 1 || index > StyleColorCount)
-        return;
-    style.colour[size_t(index)] = value;
-}
-
-void LoadSettings(AppSettings& s, const SettingsStore& store)
+void Load(AppSettings& s, const SettingsStore& store)
 {
     s.editor.font = CutToBytes(
         store.GetProfileString(kEditor, QStringLiteral("Font"), QStringLiteral("Courier New")),
@@ -123,7 +120,7 @@ void LoadSettings(AppSettings& s, const SettingsStore& store)
         store.GetProfileInt(kEditor, QStringLiteral("highlightCurrentLine"), 0);
     for (int i = 1; i <= StyleColorCount; ++i)
         s.editor.colour[size_t(i)] =
-            store.GetProfileInt(kColors, QString::fromLatin1(StyleColorName(i)), AutomaticColor);
+            store.GetProfileInt(kColors, QString::fromLatin1(ColourSlotName(i)), AutomaticColor);
 
     s.showFilePaths = store.GetProfileInt(kProjectBar, QStringLiteral("spFiles"), 1);
     s.showFolderPaths = store.GetProfileInt(kProjectBar, QStringLiteral("spFolders"), 1);
@@ -146,7 +143,7 @@ void LoadSettings(AppSettings& s, const SettingsStore& store)
     LoadFileTypes(s.fileTypes, store);
 }
 
-void SaveSettings(const AppSettings& s, SettingsStore& store)
+void Save(const AppSettings& s, SettingsStore& store)
 {
     // One commit for the whole record.
     SettingsStore::Batch batch(store);
@@ -157,7 +154,7 @@ void SaveSettings(const AppSettings& s, SettingsStore& store)
     store.WriteProfileInt(kEditor, QStringLiteral("highlightCurrentLine"),
                           s.editor.highlightCurrentLine);
     for (int i = 1; i <= StyleColorCount; ++i)
-        store.WriteProfileInt(kColors, QString::fromLatin1(StyleColorName(i)),
+        store.WriteProfileInt(kColors, QString::fromLatin1(ColourSlotName(i)),
                               s.editor.colour[size_t(i)]);
 
     store.WriteProfileInt(kProjectBar, QStringLiteral("spFiles"), s.showFilePaths);
@@ -189,4 +186,13 @@ void SaveSettings(const AppSettings& s, SettingsStore& store)
         const int kind = entry.syntaxKind >= 0 && entry.syntaxKind <= 9 ? entry.syntaxKind : 0;
         store.WriteProfileString(kViews, entry.extensions, QString::number(kind) + entry.views);
     }
+}
+
+} // namespace Settings
+
+void SetStyleColor(int index, std::int32_t value, EditorStyle& style)
+{
+    if (index < 1 || index > StyleColorCount)
+        return;
+    style.colour[size_t(index)] = value;
 }

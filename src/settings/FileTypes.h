@@ -2,13 +2,10 @@
 // Which views and which colouring a file gets, looked up by its extension in
 // the user's file-type table.
 
-#include "app/AppSettings.h"
-#include "document/ViewKind.h"
+#include "settings/AppSettings.h"
 
 #include <QString>
-#include <QStringList>
 
-#include <map>
 #include <optional>
 
 // Whether the comma-separated list (spaces ignored) holds the extension as
@@ -20,28 +17,10 @@ bool ExtensionListContains(const QString& list, const QString& extension);
 std::optional<int> MatchFileType(const FileTypeTable& table, const QString& path);
 // The views string of the matching entry, or of the default entry.
 QString ViewsForPath(const FileTypeTable& table, const QString& path);
+// Whether a views string offers the view kind at position; a position past
+// its end counts as offered.
+bool ViewOffered(const QString& views, int position);
 // False only when the views string starts with '-'.
 bool SourceViewOffered(const FileTypeTable& table, const QString& path);
 // The matching entry's colouring; 0 when no entry matches.
 int SyntaxKindForPath(const FileTypeTable& table, const QString& path);
-// Names of the view kinds offered, in kind order. A position past the end
-// of the views string counts as offered.
-QStringList OfferedKinds(const FileTypeTable& table, const ViewKindList& kinds,
-                         const QString& path);
-
-// A document's own copies of the view kinds, by kind name.
-class ViewRecords
-{
-public:
-    // Stores a copy under the name of the global kind with the same view
-    // class; nothing when no kind has that class or the name is taken.
-    bool RegisterViewRecord(const ViewKindList& kinds, const ViewKind& copy);
-    // Every copy must be rebuilt before it is shown again.
-    void MarkViewsStale();
-
-    ViewKind* Find(const QString& name);
-    int Count() const { return int(m_records.size()); }
-
-private:
-    std::map<QString, ViewKind> m_records;
-};

@@ -1,4 +1,4 @@
-#include "app/StyleColors.h"
+#include "settings/StyleColors.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -24,27 +24,6 @@ std::int32_t Rgb(int red, int green, int blue)
     return red | (green << 8) | (blue << 16);
 }
 
-std::int32_t AutomaticColour(int index)
-{
-    const QPalette palette = QGuiApplication::palette();
-    switch (index) {
-    case ColorBackground: return RefFromColor(palette.color(QPalette::Base));
-    case ColorText: return RefFromColor(palette.color(QPalette::Text));
-    case ColorSelBackground: return RefFromColor(palette.color(QPalette::Highlight));
-    case ColorSelText: return RefFromColor(palette.color(QPalette::HighlightedText));
-    case ColorElement: return Rgb(0, 0, 255);
-    case ColorElementName: return Rgb(128, 0, 0);
-    case ColorAttribute: return Rgb(255, 0, 0);
-    case ColorString: return Rgb(0, 0, 255);
-    case ColorComment: return Rgb(164, 164, 164);
-    case ColorPreprocessor: return Rgb(0, 128, 0);
-    case ColorKeyword: return Rgb(0, 0, 255);
-    case ColorNumber: return Rgb(0, 0, 0);
-    case ColorASP: return Rgb(255, 255, 0);
-    default: return 0;
-    }
-}
-
 } // namespace
 
 std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual)
@@ -54,7 +33,7 @@ std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual)
     const EditorStyle& s = style ? *style : DefaultStyle();
     const std::int32_t stored = s.colour[size_t(index)];
     if (stored == AutomaticColor)
-        return wantActual ? AutomaticColour(index) : AutomaticColor;
+        return wantActual ? AutomaticStyleColour(index) : AutomaticColor;
     // Stored with red high; drawing wants red low: swap the first and third byte.
     const auto v = std::uint32_t(stored);
     return std::int32_t(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF) | (v & 0xFF000000u));
@@ -70,13 +49,34 @@ void SetDefaultEditorStyle(EditorStyle* style)
     g_defaultStyle = style;
 }
 
-QColor ColorFromRef(std::int32_t colorRef)
+std::int32_t AutomaticStyleColour(int index)
 {
-    const auto v = std::uint32_t(colorRef);
+    const QPalette palette = QGuiApplication::palette();
+    switch (index) {
+    case ColorBackground: return RefFromColour(palette.color(QPalette::Base));
+    case ColorText: return RefFromColour(palette.color(QPalette::Text));
+    case ColorSelBackground: return RefFromColour(palette.color(QPalette::Highlight));
+    case ColorSelText: return RefFromColour(palette.color(QPalette::HighlightedText));
+    case ColorElement: return Rgb(0, 0, 255);
+    case ColorElementName: return Rgb(128, 0, 0);
+    case ColorAttribute: return Rgb(255, 0, 0);
+    case ColorString: return Rgb(0, 0, 255);
+    case ColorComment: return Rgb(164, 164, 164);
+    case ColorPreprocessor: return Rgb(0, 128, 0);
+    case ColorKeyword: return Rgb(0, 0, 255);
+    case ColorNumber: return Rgb(0, 0, 0);
+    case ColorASP: return Rgb(255, 255, 0);
+    default: return 0;
+    }
+}
+
+QColor ColourFromRef(std::int32_t colourRef)
+{
+    const auto v = std::uint32_t(colourRef);
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-std::int32_t RefFromColor(const QColor& color)
+std::int32_t RefFromColour(const QColor& colour)
 {
-    return Rgb(color.red(), color.green(), color.blue());
+    return Rgb(colour.red(), colour.green(), colour.blue());
 }

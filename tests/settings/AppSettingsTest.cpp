@@ -1,5 +1,5 @@
-#include "app/AppSettings.h"
-#include "app/StyleColors.h"
+#include "settings/AppSettings.h"
+#include "settings/StyleColors.h"
 #include "framework/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -17,7 +17,7 @@ const QString kViews = QStringLiteral("Views");
 AppSettings Loaded(const SettingsStore& store)
 {
     AppSettings settings;
-    LoadSettings(settings, store);
+    Settings::Load(settings, store);
     return settings;
 }
 
@@ -66,7 +66,7 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
     AppSettings s;
     {
         SettingsStore empty;
-        LoadSettings(s, empty);
+        Settings::Load(s, empty);
     }
     s.clearOutput = 0;
     s.reloadFiles = 0;
@@ -91,7 +91,7 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
                    {QStringLiteral("css"), QStringLiteral("s-b"), 4}};
     {
         RegFileSettingsStore store(path, root);
-        SaveSettings(s, store);
+        Settings::Save(s, store);
     }
     RegFileSettingsStore reread(path, root);
     const AppSettings r = Loaded(reread);
@@ -157,17 +157,17 @@ TEST(AppSettings, SaveKeepsTableOrderAndEarliestDuplicateWins)
 {
     AppSettings s;
     SettingsStore store;
-    LoadSettings(s, store);
+    Settings::Load(s, store);
     store.WriteProfileString(kViews, QStringLiteral("stale"), QStringLiteral("0s--"));
     s.fileTypes = {{QString(), QStringLiteral("sxb"), 0},
                    {QStringLiteral("b"), QStringLiteral("s--"), 2},
                    {QStringLiteral("a"), QStringLiteral("sx-"), 1},
                    {QStringLiteral("b"), QStringLiteral("--b"), 3}};
-    SaveSettings(s, store);
+    Settings::Save(s, store);
     EXPECT_EQ(Describe(Loaded(store).fileTypes), "[|sxb|0][b|s--|2][a|sx-|1]");
     // Saved twice, still the same order.
     AppSettings again = Loaded(store);
-    SaveSettings(again, store);
+    Settings::Save(again, store);
     EXPECT_EQ(Describe(Loaded(store).fileTypes), "[|sxb|0][b|s--|2][a|sx-|1]");
 }
 
@@ -215,7 +215,7 @@ TEST(StyleColors, StoredAndAutomaticColoursInDrawingOrder)
     SetStyleColor(ColorElement, 0x00FF0000, &style);  // stored red
     EXPECT_EQ(GetStyleColor(ColorElement, &style, true), 0x000000FF);
     EXPECT_EQ(GetStyleColor(ColorElement, &style, false), 0x000000FF);
-    EXPECT_EQ(ColorFromRef(GetStyleColor(ColorElement, &style, true)), QColor(255, 0, 0));
+    EXPECT_EQ(ColourFromRef(GetStyleColor(ColorElement, &style, true)), QColor(255, 0, 0));
 
     const auto slots = style.colour;
     SetStyleColor(14, 0x123456, &style);
@@ -224,8 +224,8 @@ TEST(StyleColors, StoredAndAutomaticColoursInDrawingOrder)
     EXPECT_EQ(style.colour, slots);
 
     const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(ColorFromRef(GetStyleColor(ColorBackground, &style, true)),
+    EXPECT_EQ(ColourFromRef(GetStyleColor(ColorBackground, &style, true)),
               palette.color(QPalette::Base));
-    EXPECT_EQ(ColorFromRef(GetStyleColor(ColorSelText, &style, true)),
+    EXPECT_EQ(ColourFromRef(GetStyleColor(ColorSelText, &style, true)),
               palette.color(QPalette::HighlightedText));
 }

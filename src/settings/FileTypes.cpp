@@ -1,4 +1,4 @@
-#include "document/FileTypes.h"
+#include "settings/FileTypes.h"
 
 #include "framework/PathHelpers.h"
 
@@ -41,51 +41,18 @@ QString ViewsForPath(const FileTypeTable& table, const QString& path)
     return table[size_t(match.value_or(0))].views;
 }
 
+bool ViewOffered(const QString& views, int position)
+{
+    return position >= views.size() || views.at(position) != u'-';
+}
+
 bool SourceViewOffered(const FileTypeTable& table, const QString& path)
 {
-    const QString views = ViewsForPath(table, path);
-    return views.isEmpty() || views.at(0) != u'-';
+    return ViewOffered(ViewsForPath(table, path), 0);
 }
 
 int SyntaxKindForPath(const FileTypeTable& table, const QString& path)
 {
     const std::optional<int> match = MatchFileType(table, path);
     return match ? table[size_t(*match)].syntaxKind : 0;
-}
-
-QStringList OfferedKinds(const FileTypeTable& table, const ViewKindList& kinds,
-                         const QString& path)
-{
-    const QString views = ViewsForPath(table, path);
-    QStringList names;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        if (qsizetype(i) >= views.size() || views.at(qsizetype(i)) != u'-')
-            names.append(kinds[i]->name);
-    }
-    return names;
-}
-
-bool ViewRecords::RegisterViewRecord(const ViewKindList& kinds, const ViewKind& copy)
-{
-    for (const auto& kind : kinds) {
-        if (kind->viewClass != copy.viewClass)
-            continue;
-        if (m_records.count(kind->name))
-            return false;
-        m_records.emplace(kind->name, copy);
-        return true;
-    }
-    return false;
-}
-
-void ViewRecords::MarkViewsStale()
-{
-    for (auto& [name, record] : m_records)
-        record.stale = true;
-}
-
-ViewKind* ViewRecords::Find(const QString& name)
-{
-    auto it = m_records.find(name);
-    return it == m_records.end() ? nullptr : &it->second;
 }
