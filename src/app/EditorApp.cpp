@@ -20,7 +20,7 @@
 #include "framework/PathHelpers.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
-#include "settings/StyleColors.h"
+#include "settings/StyleColours.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -4,7 +4,7 @@
 #include "document/OrvaneDoc.h"
 #include "resources/commands.h"
 #include "settings/FileTypes.h"
-#include "settings/StyleColors.h"
+#include "settings/StyleColours.h"
 #include "syntax/Colouring.h"
 #include "textengine/TextCells.h"
 

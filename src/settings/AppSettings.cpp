@@ -9,7 +9,7 @@ using Settings::CutToBytes;
 namespace {
 
 const QString kEditor = QStringLiteral("Editor");
-const QString kColors = QStringLiteral("Editor\\Colors");
+const QString kColoursSection = QStringLiteral("Editor\\Colors");
 const QString kProjectBar = QStringLiteral("ProjectBar");
 const QString kGeneral = QStringLiteral("General");
 const QString kXmlTree = QStringLiteral("XMLTree");
@@ -94,7 +94,7 @@ const char* ColourSlotName(int index)
         "Element", "ElementName", "Attribute",  "String",        "Comment",
         "Preprocessor", "Keyword", "Number",    "ASP",
     };
-    return index >= 1 && index <= StyleColorCount ? names[index] : nullptr;
+    return index >= 1 && index <= StyleSlotCount ? names[index] : nullptr;
 }
 
 QString CutToBytes(const QString& text, int maxBytes)
@@ -118,9 +118,9 @@ void Load(AppSettings& s, const SettingsStore& store)
     s.editor.showLineNumbers = store.GetProfileInt(kEditor, QStringLiteral("showLineNumbers"), 0);
     s.editor.highlightCurrentLine =
         store.GetProfileInt(kEditor, QStringLiteral("highlightCurrentLine"), 0);
-    for (int i = 1; i <= StyleColorCount; ++i)
+    for (int i = 1; i <= StyleSlotCount; ++i)
         s.editor.colour[size_t(i)] =
-            store.GetProfileInt(kColors, QString::fromLatin1(ColourSlotName(i)), AutomaticColor);
+            store.GetProfileInt(kColoursSection, QString::fromLatin1(ColourSlotName(i)), AutomaticColor);
 
     s.showFilePaths = store.GetProfileInt(kProjectBar, QStringLiteral("spFiles"), 1);
     s.showFolderPaths = store.GetProfileInt(kProjectBar, QStringLiteral("spFolders"), 1);
@@ -153,8 +153,8 @@ void Save(const AppSettings& s, SettingsStore& store)
     store.WriteProfileInt(kEditor, QStringLiteral("showLineNumbers"), s.editor.showLineNumbers);
     store.WriteProfileInt(kEditor, QStringLiteral("highlightCurrentLine"),
                           s.editor.highlightCurrentLine);
-    for (int i = 1; i <= StyleColorCount; ++i)
-        store.WriteProfileInt(kColors, QString::fromLatin1(ColourSlotName(i)),
+    for (int i = 1; i <= StyleSlotCount; ++i)
+        store.WriteProfileInt(kColoursSection, QString::fromLatin1(ColourSlotName(i)),
                               s.editor.colour[size_t(i)]);
 
     store.WriteProfileInt(kProjectBar, QStringLiteral("spFiles"), s.showFilePaths);
@@ -192,7 +192,7 @@ void Save(const AppSettings& s, SettingsStore& store)
 
 void SetStyleColor(int index, std::int32_t value, EditorStyle& style)
 {
-    if (index < 1 || index > StyleColorCount)
+    if (index < 1 || index > StyleSlotCount)
         return;
     style.colour[size_t(index)] = value;
 }

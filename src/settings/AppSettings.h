@@ -13,20 +13,20 @@ class SettingsStore;
 constexpr std::int32_t AutomaticColor = -1;
 
 enum StyleColor {
-    ColorBackground = 1,
-    ColorText,
-    ColorSelBackground,
-    ColorSelText,
-    ColorElement,
-    ColorElementName,
-    ColorAttribute,
-    ColorString,
-    ColorComment,
-    ColorPreprocessor,
-    ColorKeyword,
-    ColorNumber,
-    ColorASP,
-    StyleColorCount = ColorASP
+    SlotBackground = 1,
+    SlotText,
+    SlotSelBackground,
+    SlotSelText,
+    SlotElement,
+    SlotElementName,
+    SlotAttribute,
+    SlotString,
+    SlotComment,
+    SlotPreprocessor,
+    SlotKeyword,
+    SlotNumber,
+    SlotASP,
+    StyleSlotCount = SlotASP
 };
 
 struct EditorStyle
@@ -34,7 +34,7 @@ struct EditorStyle
     QString font;
     int fontSize = 0;
     // Slots 1..13 in stored form (red in bits 16..23); index 0 unused.
-    std::array<std::int32_t, StyleColorCount + 1> colour{};
+    std::array<std::int32_t, StyleSlotCount + 1> colour{};
     // View > Line Numbers and View > Highlight Current Line.
     int showLineNumbers = 0;
     int highlightCurrentLine = 0;

@@ -1,6 +1,6 @@
 #include "textengine/TextView.h"
 
-#include "settings/StyleColors.h"
+#include "settings/StyleColours.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
 

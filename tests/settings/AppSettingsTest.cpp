@@ -1,5 +1,5 @@
 #include "settings/AppSettings.h"
-#include "settings/StyleColors.h"
+#include "settings/StyleColours.h"
 #include "framework/SettingsStore.h"
 
 #include <QGuiApplication>
@@ -38,7 +38,7 @@ TEST(AppSettings, FreshProfileYieldsDefaults)
     const AppSettings s = Loaded(store);
     EXPECT_EQ(s.editor.font, QStringLiteral("Courier New"));
     EXPECT_EQ(s.editor.fontSize, 10);
-    for (int i = 1; i <= StyleColorCount; ++i)
+    for (int i = 1; i <= StyleSlotCount; ++i)
         EXPECT_EQ(s.editor.colour[size_t(i)], AutomaticColor) << "slot " << i;
     for (int flag : {s.clearOutput, s.reloadFiles, s.saveOnSwitch, s.showFilePaths,
                      s.showFolderPaths, s.showProjectPaths, s.foldersFirst, s.showAttributes,
@@ -77,8 +77,8 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
     s.foldersFirst = 0;
     s.editor.font = QStringLiteral("DejaVu Sans Mono");
     s.editor.fontSize = 13;
-    s.editor.colour[ColorComment] = 0x00A0B0C0;
-    s.editor.colour[ColorASP] = 0;
+    s.editor.colour[SlotComment] = 0x00A0B0C0;
+    s.editor.colour[SlotASP] = 0;
     s.treeFont = QStringLiteral("Liberation Sans");
     s.treeFontSize = 11;
     s.showAttributes = 0;
@@ -203,19 +203,19 @@ TEST(AppSettings, FontSizesOutsideTheOptionsRangeAreClamped)
     }
 }
 
-TEST(StyleColors, StoredAndAutomaticColoursInDrawingOrder)
+TEST(StyleColours, StoredAndAutomaticColoursInDrawingOrder)
 {
     EditorStyle style;
     style.colour.fill(AutomaticColor);
     // Slot 5 is automatically pure blue: blue lives in bits 16..23 for drawing.
-    EXPECT_EQ(GetStyleColor(ColorElement, &style, true), 0x00FF0000);
-    EXPECT_EQ(GetStyleColor(ColorElement, &style, false), AutomaticColor);
-    EXPECT_EQ(GetStyleColor(ColorComment, &style, true), 0x00A4A4A4);
+    EXPECT_EQ(GetStyleColor(SlotElement, &style, true), 0x00FF0000);
+    EXPECT_EQ(GetStyleColor(SlotElement, &style, false), AutomaticColor);
+    EXPECT_EQ(GetStyleColor(SlotComment, &style, true), 0x00A4A4A4);
 
-    SetStyleColor(ColorElement, 0x00FF0000, &style);  // stored red
-    EXPECT_EQ(GetStyleColor(ColorElement, &style, true), 0x000000FF);
-    EXPECT_EQ(GetStyleColor(ColorElement, &style, false), 0x000000FF);
-    EXPECT_EQ(ColourFromRef(GetStyleColor(ColorElement, &style, true)), QColor(255, 0, 0));
+    SetStyleColor(SlotElement, 0x00FF0000, &style);  // stored red
+    EXPECT_EQ(GetStyleColor(SlotElement, &style, true), 0x000000FF);
+    EXPECT_EQ(GetStyleColor(SlotElement, &style, false), 0x000000FF);
+    EXPECT_EQ(ColourFromRef(GetStyleColor(SlotElement, &style, true)), QColor(255, 0, 0));
 
     const auto slots = style.colour;
     SetStyleColor(14, 0x123456, &style);
@@ -224,8 +224,8 @@ TEST(StyleColors, StoredAndAutomaticColoursInDrawingOrder)
     EXPECT_EQ(style.colour, slots);
 
     const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(ColourFromRef(GetStyleColor(ColorBackground, &style, true)),
+    EXPECT_EQ(ColourFromRef(GetStyleColor(SlotBackground, &style, true)),
               palette.color(QPalette::Base));
-    EXPECT_EQ(ColourFromRef(GetStyleColor(ColorSelText, &style, true)),
+    EXPECT_EQ(ColourFromRef(GetStyleColor(SlotSelText, &style, true)),
               palette.color(QPalette::HighlightedText));
 }

@@ -1,4 +1,4 @@
-#include "settings/StyleColors.h"
+#include "settings/StyleColours.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -28,7 +28,7 @@ std::int32_t Rgb(int red, int green, int blue)
 
 std::int32_t GetStyleColor(int index, const EditorStyle* style, bool wantActual)
 {
-    if (index < 1 || index > StyleColorCount)
+    if (index < 1 || index > StyleSlotCount)
         return AutomaticColor;
     const EditorStyle& s = style ? *style : DefaultStyle();
     const std::int32_t stored = s.colour[size_t(index)];
@@ -53,19 +53,19 @@ std::int32_t AutomaticStyleColour(int index)
 {
     const QPalette palette = QGuiApplication::palette();
     switch (index) {
-    case ColorBackground: return RefFromColour(palette.color(QPalette::Base));
-    case ColorText: return RefFromColour(palette.color(QPalette::Text));
-    case ColorSelBackground: return RefFromColour(palette.color(QPalette::Highlight));
-    case ColorSelText: return RefFromColour(palette.color(QPalette::HighlightedText));
-    case ColorElement: return Rgb(0, 0, 255);
-    case ColorElementName: return Rgb(128, 0, 0);
-    case ColorAttribute: return Rgb(255, 0, 0);
-    case ColorString: return Rgb(0, 0, 255);
-    case ColorComment: return Rgb(164, 164, 164);
-    case ColorPreprocessor: return Rgb(0, 128, 0);
-    case ColorKeyword: return Rgb(0, 0, 255);
-    case ColorNumber: return Rgb(0, 0, 0);
-    case ColorASP: return Rgb(255, 255, 0);
+    case SlotBackground: return RefFromColour(palette.color(QPalette::Base));
+    case SlotText: return RefFromColour(palette.color(QPalette::Text));
+    case SlotSelBackground: return RefFromColour(palette.color(QPalette::Highlight));
+    case SlotSelText: return RefFromColour(palette.color(QPalette::HighlightedText));
+    case SlotElement: return Rgb(0, 0, 255);
+    case SlotElementName: return Rgb(128, 0, 0);
+    case SlotAttribute: return Rgb(255, 0, 0);
+    case SlotString: return Rgb(0, 0, 255);
+    case SlotComment: return Rgb(164, 164, 164);
+    case SlotPreprocessor: return Rgb(0, 128, 0);
+    case SlotKeyword: return Rgb(0, 0, 255);
+    case SlotNumber: return Rgb(0, 0, 0);
+    case SlotASP: return Rgb(255, 255, 0);
     default: return 0;
     }
 }
