@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ListClicks.h"
 
 #include "document/SplitterWnd.h"
 #include "textengine/TextView.h"
@@ -25,19 +26,6 @@ QStringList Captions()
     }
     captions.sort();
     return captions;
-}
-
-void DoubleClickRow(QTreeView& list, int index)
-{
-    // Find in Files rows are listed in batches.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.model()->rowCount() > index; }, 2000));
-    QWidget* viewport = list.viewport();
-    const QPoint at = list.visualRect(list.model()->index(index, 0)).center();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &twice);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }
 
 } // namespace

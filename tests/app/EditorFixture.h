@@ -12,6 +12,7 @@
 #include "framework/SettingsStore.h"
 #include "framework/TabBar.h"
 #include "mainframe/MainFrame.h"
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
 
 #include <QCoreApplication>
@@ -64,17 +65,11 @@ protected:
     QString Write(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        WriteBytes(path, bytes);
         return path;
     }
 
-    QByteArray Read(const QString& path) const
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    static QByteArray Read(const QString& path) { return ReadBytes<QByteArray>(path); }
 
     static bool Run(int command) { return TheMainFrame()->Commands().Execute(command); }
 

@@ -2,6 +2,7 @@
 // and window and pane sizes no screen can show.
 
 #include "EditorFixture.h"
+#include "RegFileText.h"
 #include "output/OutputBar.h"
 
 #include <QDockWidget>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio");
 
 class SettingsInUse : public EditorFixture
 {
@@ -23,7 +23,7 @@ TEST_F(SettingsInUse, AFileThatCannotBeWrittenIsReportedOnceOnApplicationOutput)
     // A regular file where the folder should be stops root as well.
     const QString folder = Write(QStringLiteral("QX Software"), "x");
     const QString path = folder + QStringLiteral("/Orvane Studio.reg");
-    Start({}, std::make_unique<RegFileSettingsStore>(path, kRoot));
+    Start({}, std::make_unique<RegFileSettingsStore>(path, kRegRoot));
     theApp.clearOutput = 0;  // so that a second report would be a second row
 
     for (int i = 0; i < 3; ++i)

@@ -3,6 +3,7 @@
 #include "framework/SettingsStore.h"
 #include "mainframe/MainFrame.h"
 #include "resources/commands.h"
+#include "RegFileText.h"
 #include "ScriptedPrompter.h"
 
 #include <QDialog>
@@ -85,7 +86,7 @@ TEST(Startup, NoArgumentsShowsTheEmptyMainWindowAndExitWritesSettings)
     QFile file(RegFileSettingsStore::DefaultPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const QString text = QString::fromUtf8(file.readAll());
-    const QString root = QStringLiteral("[HKEY_CURRENT_USER\\Software\\QX Software\\Orvane Studio\\");
+    const QString root = QLatin1Char('[') + kRegRoot + QLatin1Char('\\');
     for (const char* section : {"Editor]", "Editor\\Colors]", "ProjectBar]", "General]",
                                 "XMLTree]", "Views]", "Workspace\\Main Window]",
                                 "Workspace\\Docking]"})

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "RectCover.h"
 
 #include "output/OutputBar.h"
 #include "resources/commands.h"
@@ -25,20 +26,15 @@ QString ShownCaption()
     return window ? window->title() : QStringLiteral("<no window>");
 }
 
-// The windows exactly cover the area: inside it, not overlapping, and
-// adding up to its size.
+// Tiled windows are restored, not maximised, and cover the area exactly.
 void ExpectCover(const QList<QMdiSubWindow*>& windows, const QRect& area)
 {
-    qint64 covered = 0;
+    QList<QRect> rects;
     for (int i = 0; i < windows.size(); ++i) {
-        const QRect rect = windows[i]->geometry();
-        EXPECT_TRUE(area.contains(rect)) << i;
         EXPECT_FALSE(windows[i]->isMaximized()) << i;
-        covered += qint64(rect.width()) * rect.height();
-        for (int j = i + 1; j < windows.size(); ++j)
-            EXPECT_FALSE(rect.intersects(windows[j]->geometry())) << i << " " << j;
+        rects.append(windows[i]->geometry());
     }
-    EXPECT_EQ(covered, qint64(area.width()) * area.height());
+    ExpectExactCover(rects, area, "tiling");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ListClicks.h"
 #include "framework/SettingsStore.h"
 #include "framework/TabBar.h"
 #include "output/OutputBar.h"
@@ -65,19 +66,6 @@ bool HasImage(const QTreeView& list, int row, int image)
 int LastRow(const QTreeView& list)
 {
     return list.model()->rowCount() - 1;
-}
-
-// A double-click on the row as the platform delivers it: QTest::mouseDClick
-// never reaches the list's double-click handling offscreen.
-void DoubleClickRow(QTreeView& list, int index)
-{
-    QWidget* viewport = list.viewport();
-    const QPoint at = list.visualRect(list.model()->index(index, 0)).center();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &twice);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }
 
 // Opens the list's context menu as a right click does; the menu or null.
