@@ -1,4 +1,4 @@
-#include "OutputBar.h"
+#include "output/OutputBar.h"
 
 #include "framework/SettingsStore.h"
 #include "framework/TabBar.h"
