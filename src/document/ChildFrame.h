@@ -21,8 +21,6 @@ class CChildFrame : public QMdiSubWindow, public CMDIChildFrame
     Q_OBJECT
 
 public:
-    static constexpr int kTabHeight = 20;
-
     explicit CChildFrame(COrvaneDoc& document, QWidget* parent = nullptr);
     ~CChildFrame() override;
 

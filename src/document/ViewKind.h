@@ -31,7 +31,6 @@ struct ViewKind
 using ViewKindList = std::vector<std::unique_ptr<ViewKind>>;
 
 // The three kinds in their fixed order: index 0 is the source view.
-enum ViewKindIndex { KindSource = 0, KindXmlTree = 1, KindBrowser = 2 };
 ViewKindList MakeViewKinds();
 
 // Names of the view kinds offered, in kind order. A position past the end

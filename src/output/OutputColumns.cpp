@@ -72,16 +72,6 @@ void COutputColumns::Store(int tab) const
     m_store.WriteProfileInt(kSection, FitKey(tab), mask);
 }
 
-int COutputColumns::OwnWidth(int column) const
-{
-    return column >= 0 && column < int(m_own.size()) ? m_own[size_t(column)] : 0;
-}
-
-bool COutputColumns::FollowsContents(int column) const
-{
-    return column >= 0 && column < int(m_fit.size()) && m_fit[size_t(column)];
-}
-
 void COutputColumns::Restart()
 {
     std::fill(m_measured.begin(), m_measured.end(), false);

@@ -29,9 +29,6 @@ public:
     void Restart();
     // While set, size changes are the view's own, not the user's.
     void SetFrozen(bool frozen) { m_frozen = frozen; }
-    // The width a column has apart from stretching (stored as its width).
-    int OwnWidth(int column) const;
-    bool FollowsContents(int column) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

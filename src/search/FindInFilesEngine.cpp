@@ -260,20 +260,3 @@ std::vector<FindHit> FindInFilesEngine::SearchBytes(std::string_view bytes,
 {
     return FileScan(text, searchFlags & MatchCase, searchFlags & WholeWord).SearchBytes(bytes);
 }
-
-bool FindInFilesEngine::SearchFile(const QString& path, std::string_view text, int searchFlags,
-                                   std::vector<FindHit>& hits)
-{
-    const FileScan scan(text, searchFlags & MatchCase, searchFlags & WholeWord);
-    const std::string native = NativePath(path);
-    if (!scan.Possible()) {
-        // Still tell whether the file can be read.
-        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-        return true;
-    }
-    ScanBuffer buffer(scan.BufferSize());
-    return scan.SearchPath(native.c_str(), buffer, hits, {}, nullptr) == 0;
-}

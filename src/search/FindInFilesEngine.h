@@ -58,7 +58,4 @@ public:
     // byte.
     static std::vector<FindHit> SearchBytes(std::string_view bytes, std::string_view text,
                                             int searchFlags);
-    // The same for a file on disk; false when it cannot be read.
-    static bool SearchFile(const QString& path, std::string_view text, int searchFlags,
-                           std::vector<FindHit>& hits);
 };

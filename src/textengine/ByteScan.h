@@ -39,7 +39,6 @@ public:
 
     // The needle as compared: upper-cased when letter case is ignored.
     const std::string& Needle() const { return m_needle; }
-    bool IgnoresCase() const { return m_ignoreCase; }
 
 private:
     std::string m_needle;
