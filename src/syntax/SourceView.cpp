@@ -4,6 +4,7 @@
 #include "document/FileTypes.h"
 #include "document/OrvaneDoc.h"
 #include "resources/commands.h"
+#include "search/ViewFindCommands.h"
 #include "textengine/TextCells.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
 {
     setObjectName(ClassName());
+    AttachFindCommands(*this);
 }
 
 CSourceView::~CSourceView() = default;
