@@ -3,6 +3,7 @@
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
 #include "resources/commands.h"
+#include "search/ViewFindCommands.h"
 #include "settings/FileTypes.h"
 #include "settings/StyleColours.h"
 #include "syntax/Colouring.h"
@@ -18,6 +19,7 @@
 CSourceView::CSourceView(QWidget* parent) : CTextEditView(parent)
 {
     setObjectName(ClassName());
+    AttachFindCommands(*this);
 }
 
 CSourceView::~CSourceView() = default;

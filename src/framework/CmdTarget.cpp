@@ -32,6 +32,13 @@ bool CCmdTarget::HasCommandHandler(int id) const
     return FindCommand(id) != nullptr;
 }
 
+void CCmdTarget::AddCommand(int id, std::function<void()> handler, UpdateHandler update)
+{
+    OnCommand(id, std::move(handler));
+    if (update)
+        OnUpdate(id, std::move(update));
+}
+
 void CCmdTarget::OnCommand(int id, std::function<void()> handler)
 {
     m_commands.push_back({id, id, [handler = std::move(handler)](int) { handler(); }});

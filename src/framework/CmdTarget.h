@@ -25,6 +25,10 @@ public:
     // Lets this target's update handler fill cmdUI; false when it has none.
     virtual bool OnUpdateCmdMsg(CCmdUI& cmdUI);
     virtual bool HasCommandHandler(int id) const;
+    // A command that code above the target's own layer brings to it, as
+    // the search code brings Find and Replace to the text views. An empty
+    // update leaves the state to the route's default.
+    void AddCommand(int id, std::function<void()> handler, UpdateHandler update);
 
 protected:
     void OnCommand(int id, std::function<void()> handler);

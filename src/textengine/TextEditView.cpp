@@ -35,7 +35,6 @@ CTextEditView::CTextEditView(QWidget* parent) : CTextView(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     RegisterEditCommands();
-    RegisterReplaceCommands();
 }
 
 CTextEditView::~CTextEditView() = default;

@@ -60,8 +60,6 @@ protected:
 
 private:
     void RegisterEditCommands();
-    void RegisterReplaceCommands();
-    void ReplaceWithDialog();
     void PlaceCaret(TextPoint point);
     // Inserts text at a point as one recorded edit and puts the caret after
     // it; false when the buffer refused.

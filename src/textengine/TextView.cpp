@@ -40,7 +40,6 @@ CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent)
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &CTextView::OnAutoScrollTimer);
 
     RegisterNavigationCommands();
-    RegisterFindCommands();
     ResetView();
 }
 

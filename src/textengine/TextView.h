@@ -134,22 +134,19 @@ public:
     void PutToClipboard(const std::string& text) const;
     std::string GetFromClipboard() const;
 
-    // Searching. what and the found point are in bytes.
-    static constexpr unsigned kFindMatchCase = 0x01;
-    static constexpr unsigned kFindWholeWord = 0x02;
-    static constexpr unsigned kFindUp = 0x10;
-    bool FindInText(std::string_view what, TextPoint start, unsigned flags, bool wrap,
-                    TextPoint& found) const;
-    // Downwards only matches starting before blockEnd count; upwards the
-    // search runs to the top whatever the block.
-    bool FindInBlock(std::string_view what, TextPoint start, TextPoint blockBegin,
-                     TextPoint blockEnd, unsigned flags, bool wrap, TextPoint& found) const;
     // Selects length bytes from pos on its line, caret at the end.
     void HighlightText(TextPoint pos, int length);
     // What Find Next repeats; forgotten whenever the view is reset.
     bool SearchDone() const { return m_searchDone; }
     const std::string& LastSearchText() const { return m_lastSearchText; }
     unsigned LastSearchFlags() const { return m_lastSearchFlags; }
+    // Kept for the search code, which alone knows what the flags mean.
+    void SetLastSearch(const std::string& text, unsigned flags)
+    {
+        m_searchDone = true;
+        m_lastSearchText = text;
+        m_lastSearchFlags = flags;
+    }
 
 Q_SIGNALS:
     void CaretMoved();
@@ -196,9 +193,6 @@ private:
     friend class TextViewTestAccess;
 
     void RegisterNavigationCommands();
-    void RegisterFindCommands();
-    void FindWithDialog();
-    void FindAgain(bool reverse);
     void ApplyMove(TextPoint to, bool extend, bool keepIdeal = false);
     void ClampTopLine();
     void UpdateDrawSelection();

@@ -8,12 +8,18 @@
 #include "resources/commands.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -222,6 +228,48 @@ TEST_F(EditorFixture, ContextMenuAndWheelOfTheSourceView)
     EXPECT_EQ(view->TopLine(), 2 * lines);
     wheel(240);
     EXPECT_EQ(view->TopLine(), 0);
+}
+
+TEST_F(EditorFixture, FindAndReplaceKeysReachTheSourceView)
+{
+    Start({Write(QStringLiteral("find.txt"), "one two\r\ntwo three\r\n")});
+    CSourceView* view = View();
+    ASSERT_NE(view, nullptr);
+    auto selection = [view] {
+        TextPoint start, end;
+        view->GetSelection(start, end);
+        return std::array{start.x, start.y, end.x, end.y};
+    };
+    // The window's keys act on the command states the idle loop last set.
+    auto press = [view](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        TheMainFrame()->Commands().UpdateAll();
+        QTest::keyClick(view, key, modifiers);
+    };
+
+    prompter.ExpectDialog([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Find"));
+        auto* what = d.findChild<QComboBox*>(QStringLiteral("FindWhat"));
+        auto* findNext = d.findChild<QPushButton*>(QStringLiteral("findNext"));
+        if (!what || !findNext) {
+            ADD_FAILURE() << "no search text or Find Next button";
+            return int(QDialog::Rejected);
+        }
+        what->setEditText(QStringLiteral("two"));
+        findNext->click();
+        return d.result();
+    });
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(prompter.DialogTitles(), std::vector<QString>{QStringLiteral("Find")});
+    EXPECT_EQ(selection(), (std::array{4, 0, 7, 0}));
+    press(Qt::Key_F3);
+    EXPECT_EQ(selection(), (std::array{0, 1, 3, 1}));
+    press(Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (std::array{4, 0, 7, 0}));
+
+    prompter.ExpectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    press(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(prompter.DialogTitles(),
+              (std::vector<QString>{QStringLiteral("Find"), QStringLiteral("Replace")}));
 }
 
 TEST_F(EditorFixture, OutputWindowSizesAreKeptUnderTheirOwnSection)

@@ -1,7 +1,8 @@
-#include "textengine/FindDialog.h"
+#include "search/FindDialog.h"
 
 #include "framework/Prompter.h"
 #include "resources/StringTable.h"
+#include "search/BufferFind.h"
 #include "textengine/TextView.h"
 
 #include "ui_FindDialog.h"
@@ -86,13 +87,14 @@ void CFindDlg::OnFindNext()
     const std::string what = text.toStdString();
     unsigned flags = 0;
     if (matchCase)
-        flags |= CTextView::kFindMatchCase;
+        flags |= kFindMatchCase;
     if (wholeWord)
-        flags |= CTextView::kFindWholeWord;
+        flags |= kFindWholeWord;
     if (direction == 0)
-        flags |= CTextView::kFindUp;
+        flags |= kFindUp;
+    const CTextBuffer* buffer = m_view->Buffer();
     TextPoint found;
-    if (m_view->FindInText(what, currentPos, flags, true, found)) {
+    if (buffer && FindInText(*buffer, what, currentPos, flags, true, found)) {
         m_view->HighlightText(found, int(what.size()));
         accept();
         return;

@@ -1,6 +1,7 @@
-#include "textengine/ReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 
-#include "textengine/FindDialog.h"
+#include "search/BufferFind.h"
+#include "search/FindDialog.h"
 #include "textengine/TextEditView.h"
 
 #include "ui_ReplaceDialog.h"
@@ -82,13 +83,15 @@ void CReplaceDlg::Search()
     const std::string what = findText.toStdString();
     unsigned flags = 0;
     if (matchCase)
-        flags |= CTextView::kFindMatchCase;
+        flags |= kFindMatchCase;
     if (wholeWord)
-        flags |= CTextView::kFindWholeWord;
+        flags |= kFindWholeWord;
+    const CTextBuffer* buffer = m_view->Buffer();
     TextPoint match;
-    const bool hit = scope == 0
-        ? m_view->FindInBlock(what, foundAt, blockBegin, blockEnd, flags, false, match)
-        : m_view->FindInText(what, foundAt, flags, false, match);
+    const bool hit = buffer
+        && (scope == 0
+                ? FindInBlock(*buffer, what, foundAt, blockBegin, blockEnd, flags, false, match)
+                : FindInText(*buffer, what, foundAt, flags, false, match));
     if (hit) {
         foundAt = match;
         m_view->HighlightText(match, int(what.size()));
