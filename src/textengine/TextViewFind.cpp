@@ -57,11 +57,6 @@ int FindLastBefore(std::string_view line, std::string_view what, int limit, bool
     return last;
 }
 
-bool Before(TextPoint a, TextPoint b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
-
 } // namespace
 
 bool CTextView::FindInText(std::string_view what, TextPoint start, unsigned flags, bool wrap,
@@ -77,7 +72,7 @@ bool CTextView::FindInBlock(std::string_view what, TextPoint start, TextPoint bl
 {
     if (blockBegin == blockEnd || what.empty())
         return false;
-    if (Before(start, blockBegin))
+    if (start < blockBegin)
         start = blockBegin;
     const bool matchCase = (flags & kFindMatchCase) != 0;
     const bool wholeWord = (flags & kFindWholeWord) != 0;
@@ -123,7 +118,7 @@ bool CTextView::FindInBlock(std::string_view what, TextPoint start, TextPoint bl
 void CTextView::HighlightText(TextPoint pos, int length)
 {
     const TextPoint end{pos.x + length, pos.y};
-    m_anchor = end;
+    SetAnchor(end);
     SetCursorPos(end);
     SetSelection(pos, end);
     EnsureVisibleCentred(end);
@@ -163,7 +158,7 @@ void CTextView::FindWithDialog()
         if (start.y == end.y)
             dialog.text = QString::fromStdString(CopySelectionText(start, end));
     }
-    dialog.currentPos = m_cursor;
+    dialog.currentPos = CursorPos();
     dialog.InitControls();
     ThePrompter().RunDialog(dialog);
 
@@ -184,7 +179,7 @@ void CTextView::FindAgain(bool reverse)
     const unsigned flags = reverse ? m_lastSearchFlags ^ kFindUp : m_lastSearchFlags;
     // Upwards the search leaves from the start of the selection, so a
     // repeat steps past the match it just selected.
-    TextPoint from = m_cursor;
+    TextPoint from = CursorPos();
     if ((flags & kFindUp) && IsSelection()) {
         TextPoint end;
         GetSelection(from, end);
