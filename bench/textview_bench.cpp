@@ -1,5 +1,6 @@
 // Drawing speed of the text view on the 100 MB XML file: a full screen of
-// 60 rows by 120 columns with HTML/XML colouring, painted into an image.
+// 60 rows by 120 columns with HTML/XML colouring, painted into an image,
+// through the widget and through the renderer alone, as printing paints.
 //
 //   textview_bench [--benchmark_...] [CORPUS_DIR]
 
@@ -7,6 +8,7 @@
 #include "resources/commands.h"
 #include "syntax/Colouring.h"
 #include "textengine/TextBuffer.h"
+#include "textengine/TextRenderer.h"
 #include "textengine/TextView.h"
 
 #include <QApplication>
@@ -46,6 +48,51 @@ public:
         QPainter painter(&image);
         DrawRows(painter, image.rect());
     }
+};
+
+// The rows of a buffer in fixed colours, without any widget.
+class XmlRows : public CTextRenderer::Client, public LineSource
+{
+public:
+    explicit XmlRows(const CTextBuffer& buffer) : m_buffer(buffer)
+    {
+        QFont font(QStringLiteral("FixedSys"));
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        m_renderer.SetFont(font);
+    }
+    QColor ColourOf(int index) const override
+    {
+        return index == ColourEmptyArea || index == ColourLineBackground ? QColor(Qt::white)
+                                                                         : QColor(Qt::black);
+    }
+    LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override
+    {
+        return ColourHtml(*this, start, line, blocks, count);
+    }
+    int LineLength(int line) const override { return m_buffer.LineLength(line); }
+    const char* LineText(int line) const override { return m_buffer.LineText(line); }
+
+    QSize Size() const
+    {
+        return {kColumns * m_renderer.CharWidth(), kRows * m_renderer.LineHeight()};
+    }
+    void Frame(QImage& image, int top)
+    {
+        QPainter painter(&image);
+        painter.setFont(m_renderer.Font());
+        const int height = m_renderer.LineHeight();
+        const int count = m_buffer.LineCount();
+        for (int row = 0; row < kRows; ++row) {
+            const int line = top + row < count ? top + row : -1;
+            m_renderer.DrawLine(painter, QRect(0, row * height, image.width(), height), line,
+                                line < 0 ? std::string_view() : m_buffer.Line(line), count, {});
+        }
+    }
+
+private:
+    const CTextBuffer& m_buffer;
+    CTextRenderer m_renderer{*this};
 };
 
 CTextBuffer& BigBuffer()
@@ -98,6 +145,28 @@ void FrameSteadyBench(benchmark::State& state)
     SetFigure("frame_steady_ms", median * 1e3);
 }
 
+// No figure: it shows what the widget adds to the renderer's share.
+void RendererFrameBench(benchmark::State& state)
+{
+    CTextBuffer& buffer = BigBuffer();
+    XmlRows rows(buffer);
+    QImage image(rows.Size(), QImage::Format_RGB32);
+    const int lines = buffer.LineCount();
+    // Warm the state cache to the end, as the widget's run does.
+    rows.Frame(image, std::max(0, lines - kRows));
+    std::vector<double> frames;
+    int top = 0;
+    for (auto _ : state) {
+        top = (top + kRows - 1) % std::max(1, lines - kRows);
+        const auto start = Clock::now();
+        rows.Frame(image, top);
+        const double frame = SecondsSince(start);
+        frames.push_back(frame);
+        state.SetIterationTime(frame);
+    }
+    state.counters["frame_ms"] = Median(frames) * 1e3;
+}
+
 void JumpEndBench(benchmark::State& state)
 {
     CTextBuffer& buffer = BigBuffer();
@@ -140,6 +209,10 @@ int main(int argc, char** argv)
         return 2;
     }
     benchmark::RegisterBenchmark("BM_FrameSteady", FrameSteadyBench)
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RendererFrame", RendererFrameBench)
         ->Iterations(200)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -50,11 +50,6 @@ int FindLastBefore(std::string_view line, std::string_view what, int limit, bool
     return last;
 }
 
-bool Before(TextPoint a, TextPoint b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
-
 int LineCount(const CTextBuffer& buffer)
 {
     return buffer.LineCount() > 0 ? buffer.LineCount() : 1;
@@ -88,7 +83,7 @@ bool FindInBlock(const CTextBuffer& buffer, std::string_view what, TextPoint sta
 {
     if (blockBegin == blockEnd || what.empty())
         return false;
-    if (Before(start, blockBegin))
+    if (start < blockBegin)
         start = blockBegin;
     const bool matchCase = (flags & kFindMatchCase) != 0;
     const bool wholeWord = (flags & kFindWholeWord) != 0;

@@ -2,45 +2,7 @@
 // The contract of every colouring function: a line and the parser state at
 // its start in, coloured runs and the state at its end out.
 
-#include <cstdint>
-
-using LineCookie = std::uint32_t;
-// Marks an unknown cache entry; no colouring function returns it.
-constexpr LineCookie InvalidCookie = 0xFFFFFFFFu;
-
-// Colour indices of the runs.
-enum ColourIndex {
-    ColourEmptyArea = 0,
-    ColourLineBackground = 1,
-    ColourText = 2,
-    ColourSelBackground = 3,
-    ColourSelText = 4,
-    ColourElement = 5,
-    ColourElementName = 6,
-    ColourAttribute = 7,
-    ColourComment = 8,
-    ColourString = 9,
-    ColourPreprocessor = 16,
-    ColourKeyword = 17,
-    ColourNumber = 18,
-    ColourASP = 19,
-    ColourFunction = 256,  // drawn in magenta, like every unknown index
-};
-
-struct TextBlock
-{
-    int charPos;
-    int colorIndex;
-};
-
-// Where a colouring function reads lines: a view or a test.
-class LineSource
-{
-public:
-    virtual ~LineSource() = default;
-    virtual int LineLength(int line) const = 0;
-    virtual const char* LineText(int line) const = 0;
-};
+#include "textengine/ColourRuns.h"
 
 // blocks null: only the returned state is wanted. blockCount grows by one
 // per stored block; the array has room for three blocks per byte.
@@ -71,11 +33,6 @@ private:
     int& m_count;
     const int m_room;
 };
-
-// The colour setting slot (1..13) that draws a colour index; 0 for indices
-// drawn in magenta. Comment (8) and string (9) cross over: their slots are
-// 9 and 8.
-int SettingSlotOf(int colorIndex);
 
 // Syntax choices of the file-type table.
 enum SyntaxKind { SyntaxNone = 0, SyntaxHtml = 1, SyntaxCpp = 2, SyntaxAsp = 3, SyntaxCss = 4,

@@ -3,7 +3,9 @@
 // history, the line-end style and the read-only and modified states. Every
 // change is reported to the attached listeners.
 
+#include "textengine/EditContext.h"
 #include "textengine/FileIdentity.h"
+#include "textengine/LineEndStyle.h"
 #include "textengine/LineStore.h"
 #include "textengine/TextPoint.h"
 #include "textengine/UndoRecord.h"
@@ -96,8 +98,21 @@ public:
                     int& endLine, int& endChar, int action);
     bool DeleteEdit(TextBufferListener* view, int startLine, int startChar, int endLine,
                     int endChar, int action);
+    // Our own forms of the two above; a range may run either way.
+    bool InsertEdit(TextBufferListener* view, TextPoint at, std::string_view text, TextPoint& end,
+                    int action)
+    {
+        return InsertEdit(view, at.y, at.x, text, end.y, end.x, action);
+    }
+    bool DeleteEdit(TextBufferListener* view, TextRange range, int action)
+    {
+        const TextRange r = range.Ordered();
+        return DeleteEdit(view, r.start.y, r.start.x, r.end.y, r.end.x, action);
+    }
+    // Pair them through UndoGroup, which closes on every way out.
     void OpenUndoGroup(bool merge = false);
     void CloseUndoGroup(TextBufferListener* view = nullptr);
+    bool InUndoGroup() const { return m_inUndoGroup; }
     bool CanUndo() const;
     bool CanRedo() const;
     bool Undo(TextPoint& point);

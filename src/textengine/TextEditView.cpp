@@ -2,8 +2,10 @@
 
 #include "resources/StringTable.h"
 #include "resources/commands.h"
+#include "textengine/Movement.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
+#include "textengine/UndoGroup.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -62,10 +64,9 @@ void CTextEditView::OnDragFinished(Qt::DropAction action)
 {
     // The source range has followed the edits made since the drag began,
     // the drop into this view included.
-    if (action != Qt::MoveAction || !QueryEditable() || m_dragSourceStart == m_dragSourceEnd)
+    if (action != Qt::MoveAction || !QueryEditable() || Caret().dragSource.Empty())
         return;
-    Buffer()->DeleteEdit(this, m_dragSourceStart.y, m_dragSourceStart.x, m_dragSourceEnd.y,
-                         m_dragSourceEnd.x, ActionDragAndDrop);
+    Buffer()->DeleteEdit(this, Caret().dragSource, ActionDragAndDrop);
 }
 
 void CTextEditView::OnBufferChanged(TextBufferListener* source, const EditContext* context,
@@ -106,10 +107,10 @@ void CTextEditView::PlaceCaret(TextPoint point)
 
 bool CTextEditView::InsertAndPlaceCaret(TextPoint at, std::string_view text, int action)
 {
-    int endLine = at.y, endChar = at.x;
-    if (!Buffer()->InsertEdit(this, at.y, at.x, text, endLine, endChar, action))
+    TextPoint end = at;
+    if (!Buffer()->InsertEdit(this, at, text, end, action))
         return false;
-    PlaceCaret({endChar, endLine});
+    PlaceCaret(end);
     return true;
 }
 
@@ -117,10 +118,9 @@ bool CTextEditView::DeleteSelection()
 {
     if (!IsSelection() || !QueryEditable())
         return false;
-    TextPoint start, end;
-    GetSelection(start, end);
-    Buffer()->DeleteEdit(this, start.y, start.x, end.y, end.x, ActionDeleteSelection);
-    PlaceCaret(start);
+    const TextRange selected = Caret().Selected();
+    Buffer()->DeleteEdit(this, selected, ActionDeleteSelection);
+    PlaceCaret(selected.start);
     return true;
 }
 
@@ -217,17 +217,17 @@ void CTextEditView::TypeCharacter(std::string_view bytes)
     TextPoint at = CursorPos();
     // A run of typing undoes as one step; a space starts the next one, and
     // so does typing after any other change or somewhere else.
-    buffer->OpenUndoGroup(bytes != " " && !IsSelection() && buffer->ContinuesTyping(at));
+    const UndoGroup group(*buffer, this,
+                          bytes != " " && !IsSelection() && buffer->ContinuesTyping(at));
     if (IsSelection()) {
-        TextPoint end;
-        GetSelection(at, end);
-        buffer->DeleteEdit(this, at.y, at.x, end.y, end.x, ActionDeleteSelection);
+        const TextRange selected = Caret().Selected();
+        at = selected.start;
+        buffer->DeleteEdit(this, selected, ActionDeleteSelection);
     } else if (m_overwrite && at.x < LineLength(at.y)) {
         const int next = TextCells::NextBoundary(Line(at.y), at.x);
-        buffer->DeleteEdit(this, at.y, at.x, at.y, next, ActionTyping);
+        buffer->DeleteEdit(this, TextRange{at, {next, at.y}}, ActionTyping);
     }
     InsertAndPlaceCaret(at, bytes, ActionTyping);
-    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::TypeLineBreak()
@@ -239,12 +239,10 @@ void CTextEditView::TypeLineBreak()
     }
     if (!QueryEditable())
         return;
-    CTextBuffer* buffer = Buffer();
-    buffer->OpenUndoGroup(false);
+    // Closing with this view lets OnEditAction add the indentation.
+    const UndoGroup group(*Buffer(), this);
     DeleteSelection();
     InsertAndPlaceCaret(CursorPos(), "\r\n", ActionTyping);
-    // Closing with this view lets OnEditAction add the indentation.
-    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::OnEditAction(int action, std::string_view text)
@@ -264,30 +262,24 @@ void CTextEditView::OnEditAction(int action, std::string_view text)
     // The buffer is still inside the closing group with a new group start
     // pending, so this insertion becomes a step of its own.
     const std::string indent(above.substr(0, count));
-    int endLine = cursor.y, endChar = cursor.x;
-    if (Buffer()->InsertEdit(nullptr, cursor.y, cursor.x, indent, endLine, endChar,
-                             ActionAutoIndent))
-        PlaceCaret({endChar, endLine});
+    TextPoint end = cursor;
+    if (Buffer()->InsertEdit(nullptr, cursor, indent, end, ActionAutoIndent))
+        PlaceCaret(end);
 }
 
 void CTextEditView::Delete()
 {
     if (!QueryEditable())
         return;
-    TextPoint start, end;
-    if (IsSelection()) {
-        GetSelection(start, end);
-    } else {
-        start = CursorPos();
-        if (start.x < LineLength(start.y))
-            end = {TextCells::NextBoundary(Line(start.y), start.x), start.y};
-        else if (start.y < LineCount() - 1)
-            end = {0, start.y + 1};
-        else
+    TextRange range = Caret().Selected();
+    if (range.Empty()) {
+        range.start = CursorPos();
+        range.end = Movement::CharRight(Text(), range.start, {});
+        if (range.Empty())
             return;
     }
-    PlaceCaret(start);
-    Buffer()->DeleteEdit(this, start.y, start.x, end.y, end.x, ActionDelete);
+    PlaceCaret(range.start);
+    Buffer()->DeleteEdit(this, range, ActionDelete);
 }
 
 void CTextEditView::Backspace()
@@ -299,22 +291,19 @@ void CTextEditView::Backspace()
     if (!QueryEditable())
         return;
     const TextPoint old = CursorPos();
-    TextPoint to;
-    if (old.x > 0)
-        to = {TextCells::PrevBoundary(Line(old.y), old.x), old.y};
-    else if (old.y > 0)
-        to = {LineLength(old.y - 1), old.y - 1};
-    else
+    const TextPoint to = Movement::CharLeft(Text(), old, {});
+    if (to == old)
         return;
     PlaceCaret(to);
-    Buffer()->DeleteEdit(this, to.y, to.x, old.y, old.x, ActionBackspace);
+    Buffer()->DeleteEdit(this, TextRange{to, old}, ActionBackspace);
 }
 
 void CTextEditView::IndentBlock(bool unindent)
 {
     CTextBuffer* buffer = Buffer();
-    TextPoint start, end;
-    GetSelection(start, end);
+    const TextRange selected = Caret().Selected();
+    const TextPoint start = selected.start;
+    const TextPoint end = selected.end;
     const int first = start.y;
     // A selection ending at column 0 leaves its last line alone; otherwise
     // the block takes in the whole last line.
@@ -330,34 +319,33 @@ void CTextEditView::IndentBlock(bool unindent)
         SetSelection(blockStart, blockEnd);
     };
 
-    buffer->OpenUndoGroup(false);
+    const UndoGroup group(*buffer, this);
     selectBlock();
     EnsureVisible(blockEnd);
-    // One recomputation of the horizontal range for the whole block.
-    m_horzScrollLocked = true;
-    int endLine = 0, endChar = 0;
-    for (int line = first; line <= last; ++line) {
-        if (!unindent) {
-            buffer->InsertEdit(this, line, 0, "\t", endLine, endChar, ActionIndent);
-            continue;
+    {
+        // One recomputation of the horizontal range for the whole block.
+        const HorzScrollLock lock(*this);
+        for (int line = first; line <= last; ++line) {
+            if (!unindent) {
+                TextPoint tabEnd;
+                buffer->InsertEdit(this, TextPoint{0, line}, "\t", tabEnd, ActionIndent);
+                continue;
+            }
+            const std::string_view text = Line(line);
+            const int length = int(text.size());
+            int count = 0;
+            while (count < length && count < TabSize() && text[size_t(count)] == ' ')
+                ++count;
+            if (count < TabSize() && count < length && text[size_t(count)] == '\t')
+                ++count;
+            if (count > 0)
+                buffer->DeleteEdit(this, TextRange{{0, line}, {count, line}}, ActionIndent);
         }
-        const std::string_view text = Line(line);
-        const int length = int(text.size());
-        int count = 0;
-        while (count < length && count < TabSize() && text[size_t(count)] == ' ')
-            ++count;
-        if (count < TabSize() && count < length && text[size_t(count)] == '\t')
-            ++count;
-        if (count > 0)
-            buffer->DeleteEdit(this, line, 0, line, count, ActionIndent);
     }
-    m_horzScrollLocked = false;
-    RecalcHorzScrollBar();
     // A tab inserted at a point moves it: keep the block whole.
     if (blockEnd.x != 0)
         blockEnd.x = LineLength(blockEnd.y);
     selectBlock();
-    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::Tab()
@@ -385,11 +373,9 @@ void CTextEditView::Tab()
         PlaceCaret({x, cursor.y});
         return;
     }
-    CTextBuffer* buffer = Buffer();
-    buffer->OpenUndoGroup(false);
+    const UndoGroup group(*Buffer(), this);
     DeleteSelection();
     InsertAndPlaceCaret(CursorPos(), "\t", ActionTyping);
-    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::Untab()
@@ -420,23 +406,20 @@ void CTextEditView::Cut()
 {
     if (!QueryEditable() || !IsSelection())
         return;
-    TextPoint start, end;
-    GetSelection(start, end);
-    PutToClipboard(CopySelectionText(start, end));
-    PlaceCaret(start);
-    Buffer()->DeleteEdit(this, start.y, start.x, end.y, end.x, ActionCut);
+    const TextRange selected = Caret().Selected();
+    PutToClipboard(CopySelectionText(selected.start, selected.end));
+    PlaceCaret(selected.start);
+    Buffer()->DeleteEdit(this, selected, ActionCut);
 }
 
 void CTextEditView::Paste()
 {
     if (!QueryEditable())
         return;
-    CTextBuffer* buffer = Buffer();
-    buffer->OpenUndoGroup(false);
+    const UndoGroup group(*Buffer(), this);
     DeleteSelection();
     if (ClipboardHasText())
         InsertAndPlaceCaret(CursorPos(), GetFromClipboard(), ActionPaste);
-    buffer->CloseUndoGroup(this);
 }
 
 void CTextEditView::Undo()

@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kDropScrollMargin = 5;
 
-bool NotAfter(TextPoint a, TextPoint b)
-{
-    return a.y < b.y || (a.y == b.y && a.x <= b.x);
-}
-
 Qt::DropAction ActionFor(Qt::KeyboardModifiers modifiers)
 {
     return modifiers & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
@@ -144,10 +139,9 @@ void CTextEditView::dropEvent(QDropEvent* event)
         return;
     }
     const TextPoint at = ClientToCaret(event->position().toPoint());
-    if (m_dragging && IsSelection()) {
-        TextPoint start, end;
-        GetSelection(start, end);
-        if (NotAfter(start, at) && NotAfter(at, end)) {
+    if (Caret().dragging && IsSelection()) {
+        const TextRange selected = Caret().Selected();
+        if (selected.start <= at && at <= selected.end) {
             // Onto itself: nothing to move.
             PlaceCaret(at);
             event->setDropAction(Qt::IgnoreAction);
@@ -156,12 +150,11 @@ void CTextEditView::dropEvent(QDropEvent* event)
         }
     }
     const std::string text = TextFromDesktop(event->mimeData()->text());
-    int endLine = at.y, endChar = at.x;
-    if (!Buffer()->InsertEdit(this, at.y, at.x, text, endLine, endChar, ActionDragAndDrop)) {
+    TextPoint end = at;
+    if (!Buffer()->InsertEdit(this, at, text, end, ActionDragAndDrop)) {
         event->ignore();
         return;
     }
-    const TextPoint end{endChar, endLine};
     SetAnchor(at);
     SetCursorPos(end);
     SetSelection(at, end);

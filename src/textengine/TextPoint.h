@@ -1,36 +1,39 @@
 #pragma once
-// A position in a text buffer and the description of one change, so that
-// positions held elsewhere can follow the change.
+// A position in a text buffer and a stretch between two positions.
+
+// Qt 6.4's moc cannot parse the standard concepts header this pulls in.
+#ifndef Q_MOC_RUN
+#include <compare>
+#endif
 
 struct TextPoint
 {
     int x = 0;  // byte column
     int y = 0;  // line index
     bool operator==(const TextPoint&) const = default;
+    // Lines first, then columns: the order of the text.
+    std::strong_ordering operator<=>(const TextPoint& other) const
+    {
+        if (const auto byLine = y <=> other.y; byLine != 0)
+            return byLine;
+        return x <=> other.x;
+    }
 };
 
-enum LineEndStyle { LineEndCrLf = 0, LineEndLf = 1, LineEndCr = 2 };
-
-// Change hints sent to the views with every change.
-enum ChangeHint : unsigned {
-    HintWidth = 0x0001,
-    HintLineCount = 0x0002,
-    HintOneLine = 0x0100,
-    HintLineFlags = 0x0200,
-    HintReload = 0x1000,
-};
-
-class EditContext
+// From start to end, either way round: a selection keeps the end its caret
+// is at.
+struct TextRange
 {
-public:
-    enum Kind { Insertion, Deletion };
-
-    EditContext(Kind kind, TextPoint start, TextPoint end) : kind(kind), start(start), end(end) {}
-
-    // Moves a point held elsewhere across this change.
-    void AdjustPoint(TextPoint& point) const;
-
-    Kind kind;
     TextPoint start;
     TextPoint end;
+    bool operator==(const TextRange&) const = default;
+
+    TextRange Ordered() const { return end < start ? TextRange{end, start} : *this; }
+    bool Empty() const { return start == end; }
+    // Half open: the later end is outside.
+    bool Contains(TextPoint point) const
+    {
+        const TextRange ordered = Ordered();
+        return ordered.start <= point && point < ordered.end;
+    }
 };

@@ -1,13 +1,13 @@
 #include "textengine/TextView.h"
 
 #include "settings/StyleColours.h"
+#include "textengine/Movement.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
@@ -16,10 +16,11 @@
 
 CTextView::CTextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    m_font = QFont(QStringLiteral("FixedSys"));
-    m_font.setWeight(QFont::Normal);
-    m_font.setStyleHint(QFont::TypeWriter);
-    m_font.setFixedPitch(true);
+    QFont font(QStringLiteral("FixedSys"));
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    m_renderer.SetFont(font);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -48,27 +49,17 @@ CTextView::~CTextView()
     DetachFromBuffer();
 }
 
-void CTextView::ResetMetrics()
-{
-    m_lineHeight = m_charWidth = -1;
-    m_screenLines = m_screenChars = -1;
-    m_maxLineLength = -1;
-    m_glyphsReady = false;
-}
-
 void CTextView::ResetView()
 {
-    ResetMetrics();
-    m_cookies.Reset();
-    m_drawCache = {};
-    m_expandedLengths.clear();
+    m_renderer.ResetMetrics();
+    m_screenLines = m_screenChars = -1;
+    m_renderer.ForgetColouring();
+    m_widths.Reset();
     m_topLine = m_firstColumn = 0;
-    m_cursor = m_anchor = m_selStart = m_selEnd = TextPoint{};
-    m_idealColumn = -1;
+    m_caret.Reset();
     m_tabSize = 4;
     m_hasBookmarks = false;
     m_searchDone = false;
-    UpdateDrawSelection();
     UpdateCaret();
 }
 
@@ -115,14 +106,18 @@ const char* CTextView::LineText(int line) const
 
 std::string_view CTextView::Line(int line) const
 {
-    if (!m_buffer || line < 0 || line >= m_buffer->LineCount())
-        return std::string_view("", 0);
-    return m_buffer->Line(line);
+    return Movement::Line(Text(), line);
 }
 
 int CTextView::LineCount() const
 {
-    return m_buffer && m_buffer->LineCount() > 0 ? m_buffer->LineCount() : 1;
+    return Movement::LineCount(Text());
+}
+
+const CTextBuffer& CTextView::Text() const
+{
+    static const CTextBuffer none;
+    return m_buffer ? *m_buffer : none;
 }
 
 std::uint32_t CTextView::LineFlags(int line) const
@@ -132,15 +127,7 @@ std::uint32_t CTextView::LineFlags(int line) const
 
 int CTextView::ExpandedLineLength(int line)
 {
-    const int count = LineCount();
-    if (int(m_expandedLengths.size()) != count)
-        m_expandedLengths.assign(size_t(count), kLengthUnknown);
-    std::uint16_t& cached = m_expandedLengths[size_t(line)];
-    if (cached < kLengthLong)
-        return cached;
-    const int length = TextCells::ExpandedLength(Line(line), m_tabSize);
-    cached = std::uint16_t(std::min(length, int(kLengthLong)));
-    return length;
+    return m_widths.Of(Text(), line, m_tabSize);
 }
 
 int CTextView::ExpandedColumn(TextPoint point) const
@@ -176,7 +163,7 @@ void CTextView::DetachFromBuffer()
 void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context, unsigned hints,
                                 int line)
 {
-    m_drawCache = {};
+    m_renderer.ForgetRuns();
     if (hints & HintReload) {
         ResetView();
         UpdateGutterWidth();
@@ -186,98 +173,33 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
         return;
     }
     const int count = LineCount();
-    int oldLength = -1;
+    m_widths.OnBufferChanged(Text(), m_tabSize, context, hints, line);
     if (hints & HintOneLine) {
-        m_cookies.OnBufferChanged(hints, line, count);
-        if (line >= 0 && line < int(m_expandedLengths.size())) {
-            const std::uint16_t old = m_expandedLengths[size_t(line)];
-            // A line too long to keep may have been the longest.
-            oldLength = old == kLengthUnknown ? -1
-                        : old == kLengthLong  ? m_maxLineLength
-                                              : int(old);
-            if (!(hints & HintLineFlags))
-                m_expandedLengths[size_t(line)] = kLengthUnknown;
-        }
-        if (hints & HintLineFlags)
-            InvalidateLines(line, line);
-        else
-            InvalidateLines(line, -1);
+        m_renderer.Cookies().OnBufferChanged(hints, line, count);
+        InvalidateLines(line, (hints & HintLineFlags) ? line : -1);
     } else {
         const int from = std::max(line, 0);
-        m_cookies.OnBufferChanged(hints, from, count);
-        // Lines below the change keep their lengths: only the rows move.
-        if (context && !m_expandedLengths.empty()) {
-            const int changed = context->end.y - context->start.y;
-            const auto at = m_expandedLengths.begin() + std::min<std::ptrdiff_t>(
-                                context->start.y + 1, std::ptrdiff_t(m_expandedLengths.size()));
-            if (context->kind == EditContext::Insertion)
-                m_expandedLengths.insert(at, size_t(changed), kLengthUnknown);
-            else
-                m_expandedLengths.erase(at, at + std::min<std::ptrdiff_t>(
-                                                     changed, m_expandedLengths.end() - at));
-            if (context->start.y < int(m_expandedLengths.size()))
-                m_expandedLengths[size_t(context->start.y)] = kLengthUnknown;
-        }
-        if (int(m_expandedLengths.size()) != count) {
-            m_expandedLengths.resize(size_t(count), kLengthUnknown);
-            std::fill(m_expandedLengths.begin() + std::min(from, count), m_expandedLengths.end(),
-                      kLengthUnknown);
-        }
+        m_renderer.Cookies().OnBufferChanged(hints, from, count);
         InvalidateLines(from, -1);
     }
 
     if (context) {
-        context->AdjustPoint(m_selStart);
-        context->AdjustPoint(m_selEnd);
-        context->AdjustPoint(m_anchor);
-        context->AdjustPoint(m_cursor);
-        if (m_dragging) {
-            context->AdjustPoint(m_dragSourceStart);
-            context->AdjustPoint(m_dragSourceEnd);
-        }
+        m_caret.Adjust(*context);
         TextPoint top{0, m_topLine};
         context->AdjustPoint(top);
         m_topLine = std::clamp(top.y, 0, count - 1);
-        UpdateDrawSelection();
         UpdateCaret();
     }
 
-    if (hints & HintLineCount)
+    if (hints & HintLineCount) {
         UpdateGutterWidth();
-    if ((hints & HintLineCount) && !m_vertScrollLocked)
         RecalcVertScrollBar();
-    if (hints & HintWidth) {
-        // The longest line only grows by an edit, unless the edit shortened
-        // the line that was longest: then it is measured again.
-        if (m_maxLineLength >= 0 && (hints & HintOneLine) && line >= 0 && line < count) {
-            const int length = ExpandedLineLength(line);
-            if (length >= m_maxLineLength)
-                m_maxLineLength = length;
-            else if (oldLength == m_maxLineLength)
-                m_maxLineLength = -1;
-        } else {
-            m_maxLineLength = -1;
-        }
-        if (!m_horzScrollLocked)
-            RecalcHorzScrollBar();
     }
+    if ((hints & HintWidth) && !m_horzScrollLocked)
+        RecalcHorzScrollBar();
 }
 
 // Metrics -------------------------------------------------------------------
-
-int CTextView::GetLineHeight() const
-{
-    if (m_lineHeight < 0)
-        m_lineHeight = std::max(1, QFontMetrics(m_font).height());
-    return m_lineHeight;
-}
-
-int CTextView::GetCharWidth() const
-{
-    if (m_charWidth < 0)
-        m_charWidth = std::max(1, QFontMetrics(m_font).horizontalAdvance(QLatin1Char('X')));
-    return m_charWidth;
-}
 
 int CTextView::GetScreenLines() const
 {
@@ -295,20 +217,14 @@ int CTextView::GetScreenChars() const
 
 int CTextView::GetMaxLineLength()
 {
-    if (m_maxLineLength < 0) {
-        int longest = 0;
-        const int count = LineCount();
-        for (int i = 0; i < count; ++i)
-            longest = std::max(longest, ExpandedLineLength(i));
-        m_maxLineLength = longest;
-    }
-    return m_maxLineLength;
+    return m_widths.Longest(Text(), m_tabSize);
 }
 
 void CTextView::SetFont(const QFont& font)
 {
-    m_font = font;
-    ResetMetrics();
+    m_renderer.SetFont(font);
+    m_screenLines = m_screenChars = -1;
+    m_widths.ForgetLongest();
     UpdateGutterWidth();
     RecalcVertScrollBar();
     RecalcHorzScrollBar();
@@ -438,11 +354,6 @@ void CTextView::ScrollToChar(int column)
     bar->setValue(column);
 }
 
-void CTextView::ScrollLinesBy(int delta)
-{
-    ScrollToLine(m_topLine + delta);
-}
-
 void CTextView::EnsureVisible(TextPoint point)
 {
     const int screenLines = std::max(GetScreenLines(), 1);
@@ -504,61 +415,42 @@ void CTextView::FollowSibling(const CTextView& other, bool horizontal)
 
 void CTextView::SetCursorPos(TextPoint point)
 {
-    m_cursor = point;
-    m_idealColumn = ExpandedColumn(point);
+    m_caret.cursor = point;
+    m_caret.idealColumn = ExpandedColumn(point);
     UpdateCaret();
-}
-
-void CTextView::UpdateDrawSelection()
-{
-    if (m_selEnd.y < m_selStart.y || (m_selEnd.y == m_selStart.y && m_selEnd.x < m_selStart.x)) {
-        m_drawSelStart = m_selEnd;
-        m_drawSelEnd = m_selStart;
-    } else {
-        m_drawSelStart = m_selStart;
-        m_drawSelEnd = m_selEnd;
-    }
 }
 
 void CTextView::SetSelection(TextPoint start, TextPoint end)
 {
-    const TextPoint oldStart = m_drawSelStart;
-    const TextPoint oldEnd = m_drawSelEnd;
-    m_selStart = start;
-    m_selEnd = end;
-    UpdateDrawSelection();
+    const TextRange old = m_caret.Selected();
+    m_caret.selection = {start, end};
+    const TextRange now = m_caret.Selected();
     // Repaint the lines whose selection state changes.
     auto repaintBetween = [this](TextPoint a, TextPoint b) {
         if (a == b)
             return;
         InvalidateLines(std::min(a.y, b.y), std::max(a.y, b.y));
     };
-    if (oldStart == oldEnd && m_drawSelStart == m_drawSelEnd)
+    if (old.Empty() && now.Empty())
         return;
-    repaintBetween(oldStart, m_drawSelStart);
-    repaintBetween(oldEnd, m_drawSelEnd);
-    if (oldStart == oldEnd || m_drawSelStart == m_drawSelEnd) {
-        InvalidateLines(std::min(oldStart.y, m_drawSelStart.y),
-                        std::max(oldEnd.y, m_drawSelEnd.y));
-    }
+    repaintBetween(old.start, now.start);
+    repaintBetween(old.end, now.end);
+    if (old.Empty() || now.Empty())
+        InvalidateLines(std::min(old.start.y, now.start.y), std::max(old.end.y, now.end.y));
 }
 
 void CTextView::GetSelection(TextPoint& start, TextPoint& end) const
 {
-    if (m_selEnd.y < m_selStart.y || (m_selEnd.y == m_selStart.y && m_selEnd.x < m_selStart.x)) {
-        start = m_selEnd;
-        end = m_selStart;
-    } else {
-        start = m_selStart;
-        end = m_selEnd;
-    }
+    const TextRange selected = m_caret.Selected();
+    start = selected.start;
+    end = selected.end;
 }
 
 void CTextView::SelectAll()
 {
     const int last = LineCount() - 1;
     const TextPoint end{LineLength(last), last};
-    m_anchor = {0, 0};
+    m_caret.anchor = {0, 0};
     SetSelection({0, 0}, end);
     SetCursorPos(end);
     UpdateCaret();
@@ -573,12 +465,13 @@ std::string CTextView::CopySelectionText(TextPoint start, TextPoint end) const
 
 QRect CTextView::CaretRect() const
 {
-    const QPoint at = TextToClient(m_cursor);
+    const TextPoint cursor = m_caret.cursor;
+    const QPoint at = TextToClient(cursor);
     int width = 2;
     if (OverwriteCaret()) {
-        const std::string_view line = Line(m_cursor.y);
-        const int column = ExpandedColumn(m_cursor);
-        width = GetCharWidth() * TextCells::CellWidth(line, m_cursor.x, column, m_tabSize);
+        const std::string_view line = Line(cursor.y);
+        const int column = ExpandedColumn(cursor);
+        width = GetCharWidth() * TextCells::CellWidth(line, cursor.x, column, m_tabSize);
     }
     return {at.x(), at.y(), width, GetLineHeight()};
 }
@@ -617,7 +510,7 @@ void CTextView::SetHighlightCurrentLine(bool on)
         return;
     m_highlightCurrentLine = on;
     m_highlightedLine = -1;
-    InvalidateLines(m_cursor.y, m_cursor.y);
+    InvalidateLines(m_caret.cursor.y, m_caret.cursor.y);
     UpdateCaret();
 }
 
@@ -625,14 +518,15 @@ void CTextView::UpdateCaret()
 {
     const bool wasShown = m_caretShown;
     const QRect old = m_caretRectShown;
-    m_caretShown = m_focused && !m_dropCaretShown && ExpandedColumn(m_cursor) >= m_firstColumn;
+    const TextPoint cursor = m_caret.cursor;
+    m_caretShown = m_focused && !m_dropCaretShown && ExpandedColumn(cursor) >= m_firstColumn;
     m_caretRectShown = m_caretShown ? CaretRect() : QRect();
     // The highlight and the line number follow the caret's line.
-    if ((m_highlightCurrentLine || m_showLineNumbers) && m_cursor.y != m_highlightedLine) {
+    if ((m_highlightCurrentLine || m_showLineNumbers) && cursor.y != m_highlightedLine) {
         if (m_highlightedLine >= 0)
             InvalidateLines(m_highlightedLine, m_highlightedLine);
-        InvalidateLines(m_cursor.y, m_cursor.y);
-        m_highlightedLine = m_cursor.y;
+        InvalidateLines(cursor.y, cursor.y);
+        m_highlightedLine = cursor.y;
     }
     Q_EMIT CaretMoved();
     // An unmoved caret costs no repaint, so an edit below it repaints only
@@ -653,8 +547,7 @@ void CTextView::UpdateCaret()
 
 void CTextView::RecolourAll()
 {
-    m_cookies.Reset();
-    m_drawCache = {};
+    m_renderer.ForgetColouring();
     viewport()->update();
 }
 
@@ -686,7 +579,7 @@ void CTextView::focusInEvent(QFocusEvent* event)
     QAbstractScrollArea::focusInEvent(event);
     m_focused = true;
     if (IsSelection())
-        InvalidateLines(m_drawSelStart.y, m_drawSelEnd.y);
+        InvalidateLines(m_caret.Selected().start.y, m_caret.Selected().end.y);
     UpdateCaret();
 }
 
@@ -695,7 +588,7 @@ void CTextView::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     m_focused = false;
     if (IsSelection())
-        InvalidateLines(m_drawSelStart.y, m_drawSelEnd.y);
+        InvalidateLines(m_caret.Selected().start.y, m_caret.Selected().end.y);
     EndMouseSelection();
     UpdateCaret();
 }

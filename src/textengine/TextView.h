@@ -1,22 +1,22 @@
 #pragma once
-// A view of a CTextBuffer: optional line numbers, a margin with bookmark
-// icons, the text in a fixed-pitch font on a grid of character cells (tabs
-// expanded, a UTF-8 character in one cell, an East Asian wide one in two),
-// a caret, a selection and scroll bars; keyboard movement, bookmarks, mouse
-// selection and dragging of the selection. It never changes the text.
+// A view of a CTextBuffer: the widget that puts the caret model, the
+// movement rules and the renderer on screen. It handles the events,
+// scrolling, the splitter siblings and the caret's blinking; it never
+// changes the text.
 
 #include "framework/View.h"
-#include "syntax/Colouring.h"
-#include "syntax/CookieCache.h"
+#include "textengine/CaretModel.h"
+#include "textengine/ColourRuns.h"
+#include "textengine/LineWidths.h"
 #include "textengine/TextBufferListener.h"
 #include "textengine/TextPoint.h"
+#include "textengine/TextRenderer.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
-#include <QRawFont>
 #include <QTimer>
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,11 +24,13 @@
 
 class CTextBuffer;
 class QMimeData;
+struct MoveCommand;
 
 class CTextView : public QAbstractScrollArea,
                   public CView,
                   public TextBufferListener,
-                  public LineSource
+                  public LineSource,
+                  public CTextRenderer::Client
 {
     Q_OBJECT
 
@@ -41,8 +43,8 @@ public:
 
     // Virtual operations that subclasses extend.
     virtual void ResetView();
-    virtual QColor ColourOf(int colorIndex) const;
-    virtual LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count);
+    QColor ColourOf(int colorIndex) const override;
+    LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override;
     virtual CTextBuffer* LocateBuffer() const { return nullptr; }
     virtual int DropEffects() const;  // Qt::DropActions
     virtual void OnDragFinished(Qt::DropAction action);
@@ -66,16 +68,17 @@ public:
     CTextBuffer* Buffer() const { return m_buffer; }
 
     // Caret and selection.
-    TextPoint CursorPos() const { return m_cursor; }
+    const CaretModel& Caret() const { return m_caret; }
+    TextPoint CursorPos() const { return m_caret.cursor; }
     void SetCursorPos(TextPoint point);
-    TextPoint Anchor() const { return m_anchor; }
-    void SetAnchor(TextPoint point) { m_anchor = point; }
+    TextPoint Anchor() const { return m_caret.anchor; }
+    void SetAnchor(TextPoint point) { m_caret.anchor = point; }
     void SetSelection(TextPoint start, TextPoint end);
     void GetSelection(TextPoint& start, TextPoint& end) const;  // ordered
-    bool IsSelection() const { return !(m_selStart == m_selEnd); }
+    bool IsSelection() const { return m_caret.HasSelection(); }
     void SelectAll();
     std::string CopySelectionText(TextPoint start, TextPoint end) const;
-    int IdealColumn() const { return m_idealColumn; }
+    int IdealColumn() const { return m_caret.idealColumn; }
 
     // Scrolling and coordinates.
     int TopLine() const { return m_topLine; }
@@ -94,15 +97,15 @@ public:
     TextPoint ClientToText(QPoint pixel) const;
     // The character boundary nearest to pixel, where a click puts the caret.
     TextPoint ClientToCaret(QPoint pixel) const;
-    int GetLineHeight() const;
-    int GetCharWidth() const;
+    int GetLineHeight() const { return m_renderer.LineHeight(); }
+    int GetCharWidth() const { return m_renderer.CharWidth(); }
     int GetScreenLines() const;
     int GetScreenChars() const;
     int GetMaxLineLength();
     int TabSize() const { return m_tabSize; }
 
     void SetFont(const QFont& font);
-    QFont TextFont() const { return m_font; }
+    QFont TextFont() const { return m_renderer.Font(); }
     void InvalidateLines(int first, int last);  // last -1: to the bottom
     // The colouring rules changed: every line is coloured afresh.
     void RecolourAll();
@@ -114,7 +117,7 @@ public:
     bool ShowsLineNumbers() const { return m_showLineNumbers; }
     void SetHighlightCurrentLine(bool on);
     bool HighlightsCurrentLine() const { return m_highlightCurrentLine; }
-    QColor CurrentLineColour() const;
+    QColor CurrentLineColour() const { return m_renderer.CurrentLineColour(); }
 
     // Splitter siblings: views that follow this one's vertical or
     // horizontal scrolling.
@@ -168,9 +171,9 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
-    virtual void DrawLine(QPainter& painter, const QRect& rect, int line);
-    virtual void DrawMargin(QPainter& painter, const QRect& rect, int line);
-    void DrawLineNumber(QPainter& painter, const QRect& rect, int line);
+    CaretModel& Caret() { return m_caret; }
+    // The text the movement rules read: the buffer, or one empty line.
+    const CTextBuffer& Text() const;
     void UpdateCaret();
     void RecalcVertScrollBar();
     void RecalcHorzScrollBar();
@@ -178,68 +181,57 @@ protected:
     // Runs the command of a key of the view's table; false when none.
     bool HandleViewKey(QKeyEvent* event);
 
-    // Locks keep a scroll bar unchanged during a run of edits.
-    bool m_vertScrollLocked = false;
-    bool m_horzScrollLocked = false;
+    // Keeps the horizontal scroll bar as it is during a run of edits, and
+    // sets it once when the run ends.
+    class HorzScrollLock
+    {
+    public:
+        explicit HorzScrollLock(CTextView& view) : m_view(view)
+        {
+            m_view.m_horzScrollLocked = true;
+        }
+        ~HorzScrollLock()
+        {
+            m_view.m_horzScrollLocked = false;
+            m_view.RecalcHorzScrollBar();
+        }
+        HorzScrollLock(const HorzScrollLock&) = delete;
+        HorzScrollLock& operator=(const HorzScrollLock&) = delete;
 
-    // Drag state shared with the editing view.
-    bool m_dragging = false;
-    TextPoint m_dragSourceStart;
-    TextPoint m_dragSourceEnd;
+    private:
+        CTextView& m_view;
+    };
+
+    // Set by HorzScrollLock only.
+    bool m_horzScrollLocked = false;
     // Where a drop would land, drawn as the caret during a drop.
     bool m_dropCaretShown = false;
 
 private:
-    friend class TextViewTestAccess;
-
     void RegisterNavigationCommands();
+    void RunMove(const MoveCommand& command, bool extend);
+    void RegisterBookmarkCommands();
+    // Caret to the start of line, nothing selected; -1 stays.
+    void GoToLineStart(int line);
     void ApplyMove(TextPoint to, bool extend, bool keepIdeal = false);
-    void ClampTopLine();
-    void UpdateDrawSelection();
-    void ResetMetrics();
-    void PrepareGlyphs();
+    CTextRenderer::Look LookOf(int line) const;
     void UpdateGutterWidth();
-    void ScrollLinesBy(int delta);
     void OnAutoScrollTimer();
     void StartDrag();
     void SelectWordAt(TextPoint point);
-    TextPoint WordStart(TextPoint point) const;
-    TextPoint WordEnd(TextPoint point) const;
     void ExtendMouseSelection(QPoint pixel);
     void EndMouseSelection();
     void SyncSiblings(bool horizontal);
-
-    // Bookmarks and movement commands.
-    void ToggleNumberedBookmark(int n);
-    void GoNumberedBookmark(int n);
-    void ClearNumberedBookmarks();
-    void ToggleBookmark();
-    void NextBookmark();
-    void PrevBookmark();
-    void ClearBookmarks();
     void Copy();
 
     CTextBuffer* m_buffer = nullptr;
+    CaretModel m_caret;
+    CTextRenderer m_renderer{*this};
     int m_topLine = 0;
     int m_firstColumn = 0;
-    TextPoint m_cursor;
-    TextPoint m_anchor;
-    TextPoint m_selStart;
-    TextPoint m_selEnd;
-    TextPoint m_drawSelStart;
-    TextPoint m_drawSelEnd;
-    int m_idealColumn = -1;
-    mutable int m_lineHeight = -1;
-    mutable int m_charWidth = -1;
     mutable int m_screenLines = -1;
     mutable int m_screenChars = -1;
-    int m_maxLineLength = -1;
     int m_tabSize = 4;
-    QFont m_font;
-    // The text font's glyphs, placed cell by cell when drawing.
-    QRawFont m_rawFont;
-    std::array<quint32, 128> m_asciiGlyphs{};
-    bool m_glyphsReady = false;
     bool m_showLineNumbers = false;
     bool m_highlightCurrentLine = false;
     int m_gutterWidth = 0;
@@ -252,44 +244,27 @@ private:
     QRect m_caretRectShown;
     bool m_caretBlinkOn = true;
     QTimer m_caretTimer;
-    CookieCache m_cookies;
-    // Cells per line for the longest-line measure; two bytes a line keep a
-    // long file's view small. kLengthUnknown: not measured yet;
-    // kLengthLong: too long to keep, measured again when asked.
-    static constexpr std::uint16_t kLengthUnknown = 0xFFFF;
-    static constexpr std::uint16_t kLengthLong = 0xFFFE;
-    std::vector<std::uint16_t> m_expandedLengths;
+    LineWidths m_widths;
 
-    // Mouse state.
-    bool m_selecting = false;
-    bool m_wordMode = false;
-    bool m_lineMode = false;
-    bool m_dragPending = false;
-    QPoint m_dragPressPixel;
-    TextPoint m_dragPressPoint;
+    // Mouse selection and the start of a drag.
+    struct MouseState
+    {
+        bool selecting = false;
+        bool wordMode = false;
+        bool lineMode = false;
+        bool dragPending = false;
+        QPoint dragPressPixel;
+        TextPoint dragPressPoint;
+        QPoint lastPixel;
+    };
+    MouseState m_mouse;
     QTimer m_autoScrollTimer;
-    QPoint m_lastMousePixel;
-
-    bool m_searchDone = false;
-    std::string m_lastSearchText;
-    unsigned m_lastSearchFlags = 0;
 
     std::vector<CTextView*> m_sameRow;
     std::vector<CTextView*> m_sameColumn;
-    // The colour runs of the last line drawn (in m_blockScratch) and where
-    // its first shown cell starts; forgotten on any change of the text or
-    // of its colouring.
-    struct LineDrawCache
-    {
-        int line = -1;
-        bool coloured = false;
-        int blockCount = 0;
-        int firstColumn = -1;
-        int x = 0;
-        int column = 0;
-        int block = 0;
-        int colourIndex = 0;
-    };
-    LineDrawCache m_drawCache;
-    std::vector<TextBlock> m_blockScratch;
+
+    // The search Find Next repeats.
+    bool m_searchDone = false;
+    std::string m_lastSearchText;
+    unsigned m_lastSearchFlags = 0;
 };

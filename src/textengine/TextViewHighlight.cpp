@@ -5,7 +5,7 @@
 void CTextView::HighlightText(TextPoint pos, int length)
 {
     const TextPoint end{pos.x + length, pos.y};
-    m_anchor = end;
+    SetAnchor(end);
     SetCursorPos(end);
     SetSelection(pos, end);
     EnsureVisibleCentred(end);

@@ -3,8 +3,9 @@
 
 #include "textengine/TextView.h"
 
+#include "textengine/Movement.h"
 #include "textengine/TextBuffer.h"
-#include "textengine/TextCells.h"
+#include "textengine/UndoGroup.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -17,16 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-bool IsWordByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool Before(TextPoint a, TextPoint b)
-{
-    return a.y < b.y || (a.y == b.y && a.x < b.x);
-}
 
 // The margin selects whole lines; an arrow pointing into the text says so.
 const QCursor& MarginCursor()
@@ -55,9 +46,7 @@ bool OverSelection(const CTextView& view, QPoint pixel)
         || pixel.y() >= (view.LineCount() - view.TopLine()) * view.GetLineHeight())
         return false;
     const TextPoint at = view.ClientToText(pixel);
-    TextPoint start, end;
-    view.GetSelection(start, end);
-    if (Before(at, start) || !Before(at, end))
+    if (!view.Caret().selection.Contains(at))
         return false;
     if (at.x == view.LineLength(at.y))
         return pixel.x() < view.TextToClient(at).x() + view.GetCharWidth();
@@ -71,7 +60,7 @@ void CTextView::mousePressEvent(QMouseEvent* event)
     const QPoint pixel = event->position().toPoint();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    m_lastMousePixel = pixel;
+    m_mouse.lastPixel = pixel;
 
     if (event->button() == Qt::RightButton) {
         // The context menu acts on the selection it was opened over;
@@ -93,24 +82,24 @@ void CTextView::mousePressEvent(QMouseEvent* event)
             return;
         }
         if (!shift)
-            m_anchor = {0, ClientToText(pixel).y};
-        m_lineMode = true;
-        m_wordMode = false;
+            m_caret.anchor = {0, ClientToText(pixel).y};
+        m_mouse.lineMode = true;
+        m_mouse.wordMode = false;
     } else {
         const TextPoint at = ClientToCaret(pixel);
         if (!shift && OverSelection(*this, pixel)) {
             // Wait for a move: it may be a drag or just a click.
-            m_dragPending = true;
-            m_dragPressPixel = pixel;
-            m_dragPressPoint = at;
+            m_mouse.dragPending = true;
+            m_mouse.dragPressPixel = pixel;
+            m_mouse.dragPressPoint = at;
             return;
         }
         if (!shift)
-            m_anchor = at;
-        m_lineMode = false;
-        m_wordMode = ctrl;
+            m_caret.anchor = at;
+        m_mouse.lineMode = false;
+        m_mouse.wordMode = ctrl;
     }
-    m_selecting = true;
+    m_mouse.selecting = true;
     m_autoScrollTimer.start();
     ExtendMouseSelection(pixel);
 }
@@ -118,20 +107,20 @@ void CTextView::mousePressEvent(QMouseEvent* event)
 void CTextView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pixel = event->position().toPoint();
-    m_lastMousePixel = pixel;
-    if (m_dragPending) {
+    m_mouse.lastPixel = pixel;
+    if (m_mouse.dragPending) {
         if (!(event->buttons() & Qt::LeftButton)) {
-            m_dragPending = false;
-        } else if ((pixel - m_dragPressPixel).manhattanLength()
+            m_mouse.dragPending = false;
+        } else if ((pixel - m_mouse.dragPressPixel).manhattanLength()
                    >= QApplication::startDragDistance()) {
-            m_dragPending = false;
+            m_mouse.dragPending = false;
             StartDrag();
             return;
         }
     }
-    if (m_selecting) {
-        if (m_lineMode && pixel.x() >= TextLeft())
-            m_lineMode = false;
+    if (m_mouse.selecting) {
+        if (m_mouse.lineMode && pixel.x() >= TextLeft())
+            m_mouse.lineMode = false;
         ExtendMouseSelection(pixel);
     }
     UpdateCursorShape(pixel);
@@ -145,8 +134,8 @@ void CTextView::mouseReleaseEvent(QMouseEvent* event)
     }
     event->accept();
     // A click on the selection that never became a drag.
-    if (m_dragPending)
-        ApplyMove(m_dragPressPoint, false);
+    if (m_mouse.dragPending)
+        ApplyMove(m_mouse.dragPressPoint, false);
     EndMouseSelection();
 }
 
@@ -158,29 +147,29 @@ void CTextView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    m_lastMousePixel = pixel;
-    m_dragPending = false;
+    m_mouse.lastPixel = pixel;
+    m_mouse.dragPending = false;
     // The cell under the pointer decides, not the nearest boundary: a
     // double click on the "." of "end." is not a click on "end".
     const TextPoint cell = ClientToText(pixel);
     const std::string_view line = Line(cell.y);
-    if (cell.x < int(line.size()) && IsWordByte(line[size_t(cell.x)]))
+    if (cell.x < int(line.size()) && Movement::IsWordByte(line[size_t(cell.x)]))
         SelectWordAt(cell);
     else
         ApplyMove(ClientToCaret(pixel), false);
-    m_lineMode = false;
-    m_wordMode = true;
-    m_selecting = true;
+    m_mouse.lineMode = false;
+    m_mouse.wordMode = true;
+    m_mouse.selecting = true;
     m_autoScrollTimer.start();
 }
 
 void CTextView::OnAutoScrollTimer()
 {
-    if (!m_selecting) {
+    if (!m_mouse.selecting) {
         m_autoScrollTimer.stop();
         return;
     }
-    const QPoint pixel = m_lastMousePixel;
+    const QPoint pixel = m_mouse.lastPixel;
     const int height = viewport()->height();
     const int lineHeight = GetLineHeight();
     int lines = 0;
@@ -201,61 +190,44 @@ void CTextView::StartDrag()
 {
     if (!IsSelection() || !m_buffer)
         return;
-    TextPoint start, end;
-    GetSelection(start, end);
-    const std::string text = CopySelectionText(start, end);
+    const TextRange selected = m_caret.Selected();
+    const std::string text = CopySelectionText(selected.start, selected.end);
     auto* data = new QMimeData;
     data->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    m_dragSourceStart = start;
-    m_dragSourceEnd = end;
-    m_dragging = true;
+    m_caret.dragSource = selected;
+    m_caret.dragging = true;
 
-    // A move within the buffer (drop, then removal of the source) undoes as
-    // one step.
-    CTextBuffer* buffer = m_buffer;
-    buffer->OpenUndoGroup(false);
-    const auto allowed = Qt::DropActions::fromInt(DropEffects());
-    auto* drag = new QDrag(this);
-    drag->setMimeData(data);
-    const QPointer<CTextView> self(this);
-    const Qt::DropAction action =
-        drag->exec(allowed, allowed & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
-    if (!self)
-        return;
-    if (action != Qt::IgnoreAction)
-        OnDragFinished(action);
-    buffer->CloseUndoGroup(this);
-    m_dragging = false;
+    {
+        // A move within the buffer (drop, then removal of the source) undoes
+        // as one step.
+        UndoGroup group(*m_buffer, this);
+        const auto allowed = Qt::DropActions::fromInt(DropEffects());
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const QPointer<CTextView> self(this);
+        const Qt::DropAction action =
+            drag->exec(allowed, allowed & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction);
+        if (!self) {
+            // Closed while dragging, and its buffer perhaps with it.
+            group.Abandon();
+            return;
+        }
+        if (action != Qt::IgnoreAction)
+            OnDragFinished(action);
+    }
+    m_caret.dragging = false;
     // The drag swallowed the button release.
     EndMouseSelection();
 }
 
 void CTextView::SelectWordAt(TextPoint point)
 {
-    const TextPoint start = WordStart(point);
-    const TextPoint end = WordEnd(point);
+    const TextPoint start = Movement::WordStart(Text(), point);
+    const TextPoint end = Movement::WordEnd(Text(), point);
     SetCursorPos(end);
-    m_anchor = start;
+    m_caret.anchor = start;
     SetSelection(start, end);
     EnsureVisible(end);
-}
-
-TextPoint CTextView::WordStart(TextPoint point) const
-{
-    const std::string_view line = Line(point.y);
-    int x = std::clamp(point.x, 0, int(line.size()));
-    while (x > 0 && IsWordByte(line[size_t(x - 1)]))
-        --x;
-    return {x, point.y};
-}
-
-TextPoint CTextView::WordEnd(TextPoint point) const
-{
-    const std::string_view line = Line(point.y);
-    int x = std::clamp(point.x, 0, int(line.size()));
-    while (x < int(line.size()) && IsWordByte(line[size_t(x)]))
-        ++x;
-    return {x, point.y};
 }
 
 void CTextView::ExtendMouseSelection(QPoint pixel)
@@ -265,16 +237,16 @@ void CTextView::ExtendMouseSelection(QPoint pixel)
     pixel.setX(std::clamp(pixel.x(), 0, std::max(viewport()->width() - 1, 0)));
     pixel.setY(std::clamp(pixel.y(), 0, std::max(viewport()->height() - 1, 0)));
 
-    if (m_lineMode) {
+    if (m_mouse.lineMode) {
         const int line = ClientToText(pixel).y;
         const int last = LineCount() - 1;
-        const TextPoint start{0, std::min(line, m_anchor.y)};
-        const int final = std::max(line, m_anchor.y);
+        const TextPoint start{0, std::min(line, m_caret.anchor.y)};
+        const int final = std::max(line, m_caret.anchor.y);
         // Whole lines include their line break; the last line has none.
         const TextPoint end = final < last ? TextPoint{0, final + 1}
                                            : TextPoint{LineLength(last), last};
         SetCursorPos({0, line});
-        if (line < m_anchor.y)
+        if (line < m_caret.anchor.y)
             SetSelection(end, start);
         else
             SetSelection(start, end);
@@ -282,20 +254,21 @@ void CTextView::ExtendMouseSelection(QPoint pixel)
     }
 
     const TextPoint at = ClientToCaret(pixel);
-    if (!m_wordMode) {
+    if (!m_mouse.wordMode) {
         SetCursorPos(at);
-        SetSelection(m_anchor, at);
+        SetSelection(m_caret.anchor, at);
         return;
     }
     // Both ends grow away from the anchor to whole words.
-    if (Before(at, m_anchor)) {
-        const TextPoint to = WordStart(at);
+    const TextPoint anchor = m_caret.anchor;
+    if (at < anchor) {
+        const TextPoint to = Movement::WordStart(Text(), at);
         SetCursorPos(to);
-        SetSelection(WordEnd(m_anchor), to);
+        SetSelection(Movement::WordEnd(Text(), anchor), to);
     } else {
-        const TextPoint to = WordEnd(at);
+        const TextPoint to = Movement::WordEnd(Text(), at);
         SetCursorPos(to);
-        SetSelection(WordStart(m_anchor), to);
+        SetSelection(Movement::WordStart(Text(), anchor), to);
     }
 }
 
@@ -303,14 +276,14 @@ void CTextView::EndMouseSelection()
 {
     // Shift+click and Shift+arrows after a word selection extend it from
     // its far end, not from inside the first word.
-    if (m_selecting && m_wordMode)
-        m_anchor = m_selStart;
-    m_selecting = false;
-    m_wordMode = false;
-    m_lineMode = false;
-    m_dragPending = false;
+    if (m_mouse.selecting && m_mouse.wordMode)
+        m_caret.anchor = m_caret.selection.start;
+    m_mouse.selecting = false;
+    m_mouse.wordMode = false;
+    m_mouse.lineMode = false;
+    m_mouse.dragPending = false;
     m_autoScrollTimer.stop();
-    UpdateCursorShape(m_lastMousePixel);
+    UpdateCursorShape(m_mouse.lastPixel);
 }
 
 void CTextView::UpdateCursorShape(QPoint pixel)
@@ -324,7 +297,7 @@ void CTextView::UpdateCursorShape(QPoint pixel)
     // While a selection is being made the pointer stays a text beam even
     // over the part already selected.
     const Qt::CursorShape shape =
-        !m_selecting && OverSelection(*this, pixel) ? Qt::ArrowCursor : Qt::IBeamCursor;
+        !m_mouse.selecting && OverSelection(*this, pixel) ? Qt::ArrowCursor : Qt::IBeamCursor;
     if (area->cursor().shape() != shape)
         area->setCursor(shape);
 }

@@ -4,8 +4,8 @@
 // ORVANE_REGEN_GOLDEN=1 rewrites the references (check the diff by eye).
 
 #include "ColourSupport.h"
-#include "syntax/CookieCache.h"
-#include "textengine/TextPoint.h"
+#include "textengine/CookieCache.h"
+#include "textengine/EditContext.h"
 
 #include <QDir>
 #include <QFile>

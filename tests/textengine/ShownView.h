@@ -3,6 +3,7 @@
 // lines, in a fixed font, ready for real key and mouse events.
 
 #include "textengine/TextBuffer.h"
+#include "TextPointPrinting.h"
 
 #include <QFont>
 #include <QSize>

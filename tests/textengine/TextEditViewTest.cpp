@@ -5,6 +5,7 @@
 #include "resources/commands.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextEditView.h"
+#include "textengine/UndoGroup.h"
 #include "ShownView.h"
 
 #include <QApplication>
@@ -34,19 +35,19 @@ public:
         QMimeData data;
         data.setText(QString::fromStdString(Buffer()->CopyRange(start.y, start.x, end.y,
                                                                  end.x)));
-        m_dragSourceStart = start;
-        m_dragSourceEnd = end;
-        m_dragging = true;
-        Buffer()->OpenUndoGroup(false);
-        // Straight to the handler: outside a real drag the application only
-        // routes drops to the widget that took the drag's enter event.
-        QDropEvent drop(pixel, DropActions(), &data, Qt::LeftButton, modifiers);
-        drop.ignore();
-        dropEvent(&drop);
-        if (drop.isAccepted())
-            OnDragFinished(drop.dropAction());
-        Buffer()->CloseUndoGroup(this);
-        m_dragging = false;
+        Caret().dragSource = {start, end};
+        Caret().dragging = true;
+        {
+            const UndoGroup group(*Buffer(), this);
+            // Straight to the handler: outside a real drag the application
+            // only routes drops to the widget that took the drag's enter event.
+            QDropEvent drop(pixel, DropActions(), &data, Qt::LeftButton, modifiers);
+            drop.ignore();
+            dropEvent(&drop);
+            if (drop.isAccepted())
+                OnDragFinished(drop.dropAction());
+        }
+        Caret().dragging = false;
     }
 
     // Returns the action the view answers, IgnoreAction when it refuses.

@@ -1,3 +1,4 @@
+#include "syntax/Colouring.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
 #include "ShownView.h"

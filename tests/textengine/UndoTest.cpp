@@ -1,5 +1,7 @@
 #include "textengine/TextBuffer.h"
 #include "textengine/TextBufferListener.h"
+#include "textengine/UndoGroup.h"
+#include "TextPointPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +42,6 @@ std::string CaseName(const testing::TestParamInfo<Case>& info)
     return name;
 }
 
-std::string Point(TextPoint p)
-{
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-}
-
 std::string UndoLabelOf(const CTextBuffer& buffer)
 {
     QString label = QStringLiteral("stale");
@@ -76,12 +73,11 @@ protected:
     // A typed character: merges with the step before unless it is a space.
     void Type(char c, TextBufferListener* closingView)
     {
-        buffer.OpenUndoGroup(c != ' ');
+        const UndoGroup group(buffer, closingView, c != ' ');
         int endLine = 0, endChar = 0;
         ASSERT_TRUE(buffer.InsertEdit(&view, caret.y, caret.x, std::string_view(&c, 1), endLine,
                                       endChar, ActionTyping));
         caret = {endChar, endLine};
-        buffer.CloseUndoGroup(closingView);
     }
 
     void Insert(int line, int ch, std::string_view text, int action = ActionTyping)
@@ -131,15 +127,15 @@ TEST_F(UndoTest, TypingUndoesInRunsThatASpaceEnds)
         TextPoint point{-1, -1};
         ASSERT_TRUE(buffer.Undo(point));
         EXPECT_EQ(Lines{"ab"}, LinesOf(buffer));
-        EXPECT_EQ(Point({2, 0}), Point(point));
+        EXPECT_EQ((TextPoint{2, 0}), point);
         ASSERT_TRUE(buffer.Undo(point));
         EXPECT_EQ(Lines{""}, LinesOf(buffer));
-        EXPECT_EQ(Point({0, 0}), Point(point));
+        EXPECT_EQ((TextPoint{0, 0}), point);
         EXPECT_FALSE(buffer.CanUndo());
 
         ASSERT_TRUE(buffer.Redo(point));
         EXPECT_EQ(Lines{"ab"}, LinesOf(buffer));
-        EXPECT_EQ(Point({2, 0}), Point(point));
+        EXPECT_EQ((TextPoint{2, 0}), point);
     }
 }
 
@@ -160,6 +156,31 @@ TEST_F(UndoTest, ChangesOutsideAGroupAreStepsOfTheirOwn)
     EXPECT_FALSE(buffer.CanUndo());
 }
 
+// An editing command that leaves halfway, as a refused edit makes it, still
+// closes its group: the next edit is a step of its own, not part of the
+// command's.
+TEST_F(UndoTest, GroupGuardClosesOnEarlyReturn)
+{
+    Fill(buffer, {"abc"});
+    const auto command = [this](bool refused) {
+        const UndoGroup group(buffer, &view);
+        Insert(0, 0, "1", ActionPaste);
+        if (refused)
+            return;
+        Insert(0, 1, "2", ActionPaste);
+    };
+    command(true);
+    EXPECT_FALSE(buffer.InUndoGroup());
+    Insert(0, 4, "d", ActionTyping);
+
+    TextPoint point;
+    ASSERT_TRUE(buffer.Undo(point));
+    EXPECT_EQ(Lines{"1abc"}, LinesOf(buffer));
+    ASSERT_TRUE(buffer.Undo(point));
+    EXPECT_EQ(Lines{"abc"}, LinesOf(buffer));
+    EXPECT_FALSE(buffer.CanUndo());
+}
+
 TEST_F(UndoTest, PasteUndoesToItsStartAndRedoesToItsEnd)
 {
     Fill(buffer, {"xy"});
@@ -174,13 +195,13 @@ TEST_F(UndoTest, PasteUndoesToItsStartAndRedoesToItsEnd)
     TextPoint point;
     ASSERT_TRUE(buffer.Undo(point));
     EXPECT_EQ(Lines{"xy"}, LinesOf(buffer));
-    EXPECT_EQ(Point({1, 0}), Point(point));
+    EXPECT_EQ((TextPoint{1, 0}), point);
     EXPECT_EQ("none:", UndoLabelOf(buffer));
     EXPECT_EQ("Paste", RedoLabelOf(buffer));
 
     ASSERT_TRUE(buffer.Redo(point));
     EXPECT_EQ((Lines{"xL1", "L2", "L3y"}), LinesOf(buffer));
-    EXPECT_EQ(Point({2, 2}), Point(point));
+    EXPECT_EQ((TextPoint{2, 2}), point);
     EXPECT_FALSE(buffer.CanRedo());
 }
 
@@ -192,10 +213,10 @@ TEST_F(UndoTest, UndoneDeletionPutsTheCaretAfterTheRestoredText)
     TextPoint point;
     ASSERT_TRUE(buffer.Undo(point));
     EXPECT_EQ((Lines{"abc", "def"}), LinesOf(buffer));
-    EXPECT_EQ(Point({2, 1}), Point(point));
+    EXPECT_EQ((TextPoint{2, 1}), point);
     ASSERT_TRUE(buffer.Redo(point));
     EXPECT_EQ(Lines{"af"}, LinesOf(buffer));
-    EXPECT_EQ(Point({1, 0}), Point(point));
+    EXPECT_EQ((TextPoint{1, 0}), point);
 }
 
 TEST_F(UndoTest, AGroupUndoesAsOneStepUnderTheLabelOfItsFirstChange)
@@ -214,13 +235,13 @@ TEST_F(UndoTest, AGroupUndoesAsOneStepUnderTheLabelOfItsFirstChange)
     TextPoint point;
     ASSERT_TRUE(buffer.Undo(point));
     EXPECT_EQ((Lines{"hello", "world"}), LinesOf(buffer));
-    EXPECT_EQ(Point({3, 1}), Point(point));
+    EXPECT_EQ((TextPoint{3, 1}), point);
     EXPECT_EQ("Delete Selection", RedoLabelOf(buffer));
     EXPECT_FALSE(buffer.CanUndo());
 
     ASSERT_TRUE(buffer.Redo(point));
     EXPECT_EQ(Lines{"heXld"}, LinesOf(buffer));
-    EXPECT_EQ(Point({3, 0}), Point(point));
+    EXPECT_EQ((TextPoint{3, 0}), point);
     EXPECT_EQ(2, buffer.UndoPosition());
 }
 
@@ -471,7 +492,7 @@ TEST_P(LoneCrUndoTest, UndoOfADeletionRestoresTheLinesExactly)
     TextPoint point;
     ASSERT_TRUE(buffer.Undo(point));
     EXPECT_EQ(c.lines, LinesOf(buffer));
-    EXPECT_EQ(Point(c.end), Point(point));
+    EXPECT_EQ(c.end, point);
     ASSERT_TRUE(buffer.Redo(point));
     EXPECT_EQ(c.afterDelete, LinesOf(buffer));
     ASSERT_TRUE(buffer.Undo(point));

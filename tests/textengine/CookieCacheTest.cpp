@@ -1,5 +1,5 @@
-#include "syntax/CookieCache.h"
-#include "textengine/TextPoint.h"
+#include "textengine/CookieCache.h"
+#include "textengine/EditContext.h"
 
 #include <gtest/gtest.h>
 

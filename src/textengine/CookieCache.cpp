@@ -1,6 +1,6 @@
-#include "syntax/CookieCache.h"
+#include "textengine/CookieCache.h"
 
-#include "textengine/TextPoint.h"
+#include "textengine/EditContext.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // and invalidated from a changed line down, so drawing a line parses only the
 // lines above it that were not parsed yet.
 
-#include "syntax/Colouring.h"
-#include "textengine/HugePageAllocator.h"
+#include "textengine/ColourRuns.h"
+#include "framework/HugePageAllocator.h"
 
 #include <algorithm>
 #include <functional>

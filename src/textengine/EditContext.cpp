@@ -1,4 +1,4 @@
-#include "textengine/TextPoint.h"
+#include "textengine/EditContext.h"
 
 void EditContext::AdjustPoint(TextPoint& p) const
 {

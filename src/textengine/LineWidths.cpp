@@ -1,0 +1,80 @@
+#include "textengine/LineWidths.h"
+
+#include "textengine/EditContext.h"
+#include "textengine/Movement.h"
+#include "textengine/TextCells.h"
+
+#include <algorithm>
+#include <cstddef>
+
+int LineWidths::Of(const CTextBuffer& text, int line, int tabSize)
+{
+    const int count = Movement::LineCount(text);
+    if (int(m_widths.size()) != count)
+        m_widths.assign(size_t(count), kUnknown);
+    std::uint16_t& cached = m_widths[size_t(line)];
+    if (cached < kLong)
+        return cached;
+    const int width = TextCells::ExpandedLength(Movement::Line(text, line), tabSize);
+    cached = std::uint16_t(std::min(width, int(kLong)));
+    return width;
+}
+
+int LineWidths::Longest(const CTextBuffer& text, int tabSize)
+{
+    if (m_longest < 0) {
+        int longest = 0;
+        const int count = Movement::LineCount(text);
+        for (int i = 0; i < count; ++i)
+            longest = std::max(longest, Of(text, i, tabSize));
+        m_longest = longest;
+    }
+    return m_longest;
+}
+
+void LineWidths::OnBufferChanged(const CTextBuffer& text, int tabSize,
+                                 const EditContext* context, unsigned hints, int line)
+{
+    const int count = Movement::LineCount(text);
+    int oldWidth = -1;
+    if (hints & HintOneLine) {
+        if (line >= 0 && line < int(m_widths.size())) {
+            const std::uint16_t old = m_widths[size_t(line)];
+            // A line too long to keep may have been the longest.
+            oldWidth = old == kUnknown ? -1 : old == kLong ? m_longest : int(old);
+            if (!(hints & HintLineFlags))
+                m_widths[size_t(line)] = kUnknown;
+        }
+    } else {
+        const int from = std::max(line, 0);
+        // Lines below the change keep their widths: only the rows move.
+        if (context && !m_widths.empty()) {
+            const int changed = context->end.y - context->start.y;
+            const auto at = m_widths.begin() + std::min<std::ptrdiff_t>(
+                                context->start.y + 1, std::ptrdiff_t(m_widths.size()));
+            if (context->kind == EditContext::Insertion)
+                m_widths.insert(at, size_t(changed), kUnknown);
+            else
+                m_widths.erase(at, at + std::min<std::ptrdiff_t>(changed, m_widths.end() - at));
+            if (context->start.y < int(m_widths.size()))
+                m_widths[size_t(context->start.y)] = kUnknown;
+        }
+        if (int(m_widths.size()) != count) {
+            m_widths.resize(size_t(count), kUnknown);
+            std::fill(m_widths.begin() + std::min(from, count), m_widths.end(), kUnknown);
+        }
+    }
+    if (!(hints & HintWidth))
+        return;
+    // The longest line only grows by an edit, unless the edit shortened the
+    // line that was longest: then it is measured again.
+    if (m_longest >= 0 && (hints & HintOneLine) && line >= 0 && line < count) {
+        const int width = Of(text, line, tabSize);
+        if (width >= m_longest)
+            m_longest = width;
+        else if (oldWidth == m_longest)
+            m_longest = -1;
+    } else {
+        m_longest = -1;
+    }
+}

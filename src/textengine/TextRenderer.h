@@ -1,0 +1,101 @@
+#pragma once
+// Paints lines of text with their colouring into any QPainter: the screen,
+// an image for benchmarks, a printer. Every character sits at the left edge
+// of its own cells on a fixed grid (tabs expanded, a UTF-8 character in one
+// cell or two, control bytes as ^X in two), so the text never drifts from
+// the caret however the font's advance rounds.
+
+#include "textengine/ColourRuns.h"
+#include "textengine/CookieCache.h"
+#include "textengine/TextPoint.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRawFont>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+class CTextRenderer
+{
+public:
+    // Where the colours and the colouring of the lines come from.
+    class Client
+    {
+    public:
+        virtual QColor ColourOf(int colourIndex) const = 0;
+        virtual LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks,
+                                      int& count) = 0;
+
+    protected:
+        ~Client() = default;
+    };
+
+    // What a paint shows besides the text.
+    struct Look
+    {
+        int firstColumn = 0;
+        int tabSize = 4;
+        TextRange selection;  // ordered
+        bool currentLine = false;
+    };
+
+    explicit CTextRenderer(Client& client) : m_client(client) {}
+
+    void SetFont(const QFont& font);
+    // Measured again on the next use.
+    void ResetMetrics();
+    const QFont& Font() const { return m_font; }
+    int LineHeight() const;
+    int CharWidth() const;
+
+    // line -1 is a row below the text. text is the line's bytes; lineCount
+    // the buffer's, for the state cache.
+    void DrawLine(QPainter& painter, const QRect& rect, int line, std::string_view text,
+                  int lineCount, const Look& look);
+    QColor CurrentLineColour() const;
+
+    // The line-end states of the lines, kept between paints.
+    CookieCache& Cookies() { return m_cookies; }
+    // The text or its colouring changed: no run drawn before holds.
+    void ForgetRuns() { m_drawCache = {}; }
+    void ForgetColouring()
+    {
+        m_cookies.Reset();
+        m_drawCache = {};
+    }
+
+private:
+    void PrepareGlyphs();
+    void ColourRuns(int line, std::string_view text, int lineCount);
+
+    Client& m_client;
+    QFont m_font;
+    mutable int m_lineHeight = -1;
+    mutable int m_charWidth = -1;
+    // The font's glyphs, placed cell by cell when drawing.
+    QRawFont m_rawFont;
+    std::array<quint32, 128> m_asciiGlyphs{};
+    bool m_glyphsReady = false;
+    CookieCache m_cookies;
+    // The colour runs of the last line drawn (in m_blockScratch) and where
+    // its first shown cell starts; so the caret blinking on a huge line
+    // does not colour it again and again.
+    struct LineDrawCache
+    {
+        int line = -1;
+        bool coloured = false;
+        int blockCount = 0;
+        int firstColumn = -1;
+        int x = 0;
+        int column = 0;
+        int block = 0;
+        int colourIndex = 0;
+    };
+    LineDrawCache m_drawCache;
+    std::vector<TextBlock> m_blockScratch;
+};
