@@ -16,6 +16,10 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// The command of a key of the view's table, 0 when the key is not in it. The
+// argument is a Qt key code with its modifier bits.
 int TextViewKeyCommand(int qtKeyWithModifiers)
 {
     // Parsed once: the table is fixed for the life of the program.
@@ -35,6 +39,8 @@ int TextViewKeyCommand(int qtKeyWithModifiers)
                                  [key](const auto& entry) { return entry.first == key; });
     return it == keys.end() ? 0 : it->second;
 }
+
+} // namespace
 
 // A movement key: the plain command id (id + 1 is its Shift form, which
 // extends the selection) and the rule that finds its target.
