@@ -1,5 +1,6 @@
 #include "syntax/Colouring.h"
 #include "syntax/WordLists.h"
+#include "textengine/ByteScan.h"
 
 #include <algorithm>
 #include <array>
@@ -23,11 +24,6 @@ int RunColour(LineCookie s)
     if (s & Preprocessor)
         return ColourPreprocessor;
     return ColourText;
-}
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool IsDigit(char c)
@@ -142,7 +138,7 @@ LineCookie ColourRuns(const char* text, int length, LineCookie s, BlockAdder& ad
                 s |= Preprocessor;
                 continue;
             }
-            if (!IsSpace(c))
+            if (!IsSpaceByte((unsigned char)c))
                 firstChar = false;
         }
         if (IsWordByte(c)) {
@@ -273,10 +269,10 @@ LineCookie StateOnly(const char* text, int length, LineCookie s)
         }
         if (firstChar) {
             // Indentation can neither end a pair nor start one.
-            if (IsSpace(*p)) {
+            if (IsSpaceByte((unsigned char)*p)) {
                 do
                     ++p;
-                while (p < end && IsSpace(*p));
+                while (p < end && IsSpaceByte((unsigned char)*p));
                 continue;
             }
             if (*p == '#')

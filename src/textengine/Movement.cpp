@@ -1,5 +1,6 @@
 #include "textengine/Movement.h"
 
+#include "textengine/ByteScan.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
 
@@ -15,9 +16,9 @@ enum class ByteKind { Word, Space, Other };
 // its kind and every multi-byte character counts as "other".
 ByteKind KindOf(char c)
 {
-    if (IsWordByte(c))
+    if (IsWordByte((unsigned char)c))
         return ByteKind::Word;
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r')
+    if (IsSpaceByte((unsigned char)c))
         return ByteKind::Space;
     return ByteKind::Other;
 }
@@ -58,11 +59,6 @@ TextPoint Page(const CTextBuffer& buffer, TextPoint from, int direction, const A
 }
 
 } // namespace
-
-bool IsWordByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // A buffer between a clear and a load has no lines; it reads as one empty
 // line then.
@@ -181,7 +177,7 @@ TextPoint WordStart(const CTextBuffer& buffer, TextPoint point)
 {
     const std::string_view line = Line(buffer, point.y);
     int x = std::clamp(point.x, 0, int(line.size()));
-    while (x > 0 && IsWordByte(line[size_t(x - 1)]))
+    while (x > 0 && IsWordByte((unsigned char)line[size_t(x - 1)]))
         --x;
     return {x, point.y};
 }
@@ -190,7 +186,7 @@ TextPoint WordEnd(const CTextBuffer& buffer, TextPoint point)
 {
     const std::string_view line = Line(buffer, point.y);
     int x = std::clamp(point.x, 0, int(line.size()));
-    while (x < int(line.size()) && IsWordByte(line[size_t(x)]))
+    while (x < int(line.size()) && IsWordByte((unsigned char)line[size_t(x)]))
         ++x;
     return {x, point.y};
 }

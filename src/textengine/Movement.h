@@ -48,7 +48,6 @@ TextPoint PageDown(const CTextBuffer& buffer, TextPoint from, const Args& args);
 // words with the mouse.
 TextPoint WordStart(const CTextBuffer& buffer, TextPoint point);
 TextPoint WordEnd(const CTextBuffer& buffer, TextPoint point);
-bool IsWordByte(char c);
 
 // The lines as movement reads them.
 int LineCount(const CTextBuffer& buffer);

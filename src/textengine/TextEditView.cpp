@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 #include "resources/commands.h"
+#include "textengine/ByteScan.h"
 #include "textengine/Movement.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
@@ -15,11 +16,6 @@
 #include <string>
 
 namespace {
-
-bool IsIndentByte(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 QString MenuText(int labelledId, int plainId, bool can, const QString& label)
 {
@@ -255,7 +251,7 @@ void CTextEditView::OnEditAction(int action, std::string_view text)
         return;
     const std::string_view above = Line(cursor.y - 1);
     size_t count = 0;
-    while (count < above.size() && IsIndentByte(above[count]))
+    while (count < above.size() && IsSpaceByte((unsigned char)above[count]))
         ++count;
     if (count == 0)
         return;

@@ -3,6 +3,7 @@
 
 #include "textengine/TextView.h"
 
+#include "textengine/ByteScan.h"
 #include "textengine/Movement.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/UndoGroup.h"
@@ -153,7 +154,7 @@ void CTextView::mouseDoubleClickEvent(QMouseEvent* event)
     // double click on the "." of "end." is not a click on "end".
     const TextPoint cell = ClientToText(pixel);
     const std::string_view line = Line(cell.y);
-    if (cell.x < int(line.size()) && Movement::IsWordByte(line[size_t(cell.x)]))
+    if (cell.x < int(line.size()) && IsWordByte((unsigned char)line[size_t(cell.x)]))
         SelectWordAt(cell);
     else
         ApplyMove(ClientToCaret(pixel), false);
