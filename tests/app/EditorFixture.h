@@ -14,8 +14,8 @@
 #include "mainframe/MainFrame.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
+#include "Settle.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -51,15 +51,6 @@ protected:
         TheMainFrame()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(TheMainFrame()));
         Settle();
-    }
-
-    // Lets queued work (window activation, deferred deletes) happen.
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
     }
 
     QString Write(const QString& name, const QByteArray& bytes)

@@ -1,6 +1,7 @@
 // Another program changes an open file: Save asks before replacing its work.
 
 #include "EditorFixture.h"
+#include "FileBytes.h"
 
 #include "resources/commands.h"
 
@@ -18,13 +19,6 @@ QString ChangedQuestion(const QString& path)
         .arg(path);
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 TEST_F(EditorFixture, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
@@ -39,19 +33,19 @@ TEST_F(EditorFixture, SaveAsksBeforeReplacingAFileAnotherProgramChanged)
         {"renamed-over.txt", "theirs",
          [](const QString& path, const QByteArray& theirs) {
              const QString next = path + QStringLiteral(".new");
-             return WriteFile(next, theirs)
+             return WriteBytes(next, theirs)
                     && ::rename(QFile::encodeName(next).constData(),
                                 QFile::encodeName(path).constData())
                            == 0;
          }},
         {"rewritten-longer.txt", "their longer text",
-         [](const QString& path, const QByteArray& theirs) { return WriteFile(path, theirs); }},
+         [](const QString& path, const QByteArray& theirs) { return WriteBytes(path, theirs); }},
         // Same file, same size: only the time tells, by one nanosecond.
         {"same-size.txt", "two",
          [](const QString& path, const QByteArray& theirs) {
              struct stat st {};
              const QByteArray name = QFile::encodeName(path);
-             if (::stat(name.constData(), &st) != 0 || !WriteFile(path, theirs))
+             if (::stat(name.constData(), &st) != 0 || !WriteBytes(path, theirs))
                  return false;
              timespec times[2] = {st.st_atim, st.st_mtim};
              times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
@@ -101,7 +95,7 @@ TEST_F(EditorFixture, OnlySavingOverTheDocumentsOwnChangedFileAsks)
     const QString other = Write(QStringLiteral("other.txt"), "other");
     Start({path});
     QTest::keyClicks(View(), "X");
-    ASSERT_TRUE(WriteFile(path, "changed elsewhere"));
+    ASSERT_TRUE(WriteBytes(path, "changed elsewhere"));
 
     // Save As onto the document's own file asks; No writes nothing.
     prompter.ExpectSaveFile({true, {path}});

@@ -5,6 +5,7 @@
 #include "document/SplitterWnd.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
+#include "Settle.h"
 
 #include <QApplication>
 #include <QFont>
@@ -136,13 +137,6 @@ struct Grid
     std::vector<CTextView*> destroying;
     std::vector<CTextView*> activated;
 };
-
-// Lets queued work run without waiting for anything in particular.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "search/BufferFind.h"
 #include "textengine/TextBuffer.h"
+#include "BufferLines.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-void Fill(CTextBuffer& buffer, const Lines& lines)
-{
-    buffer.CreateEmpty(LineEndCrLf);
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i)
-        text += (i ? "\r\n" : "") + lines[i];
-    int endLine = 0, endChar = 0;
-    buffer.InsertRaw(nullptr, 0, 0, text, endLine, endChar);
-}
 
 } // namespace
 

@@ -9,8 +9,11 @@
 #include "search/ViewFindCommands.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextEditView.h"
+#include "BufferLines.h"
+#include "CaretChecks.h"
 #include "ScriptedPrompter.h"
 #include "ShownView.h"
+#include "TextPointPrinting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -60,13 +62,7 @@ struct FindFixture : ShownView<CTextEditView>
 
     void Place(TextPoint point) { Select(point, point); }
 
-    Lines Text() const
-    {
-        Lines lines;
-        for (int i = 0; i < buffer.LineCount(); ++i)
-            lines.emplace_back(buffer.Line(i));
-        return lines;
-    }
+    Lines Text() const { return LinesOf(buffer); }
 
     QString UndoLabel() const
     {
@@ -107,18 +103,11 @@ void Click(QDialog& dialog, const char* text)
     Find<QPushButton>(dialog, QString::fromLatin1(text))->click();
 }
 
-void ExpectSelection(const CTextView& view, TextPoint start, TextPoint end)
+// A match as Find leaves it: selected, with the caret at its end.
+void ExpectFound(const CTextView& view, TextPoint start, TextPoint end)
 {
-    TextPoint s, e;
-    view.GetSelection(s, e);
-    EXPECT_EQ(std::pair(s.x, s.y), std::pair(start.x, start.y));
-    EXPECT_EQ(std::pair(e.x, e.y), std::pair(end.x, end.y));
-    EXPECT_EQ(std::pair(view.CursorPos().x, view.CursorPos().y), std::pair(end.x, end.y));
-}
-
-void ExpectPoint(TextPoint actual, TextPoint expected)
-{
-    EXPECT_EQ(std::pair(actual.x, actual.y), std::pair(expected.x, expected.y));
+    ExpectSelection(view, start, end);
+    ExpectCursor(view, end);
 }
 
 // Fills the Find dialog and presses Find Next.
@@ -148,7 +137,7 @@ TEST(FindCommand, FindsWrapsRemembersAndStores)
     int result = -1;
     f.prompter.ExpectDialog([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Find"));
-        ExpectPoint(dynamic_cast<CFindDlg&>(d).currentPos, {3, 1});
+        EXPECT_EQ(dynamic_cast<CFindDlg&>(d).currentPos, (TextPoint{3, 1}));
         Combo(d, "FindWhat")->setEditText(QStringLiteral("TWO"));
         Find<QCheckBox>(d, QStringLiteral("Match &whole word only"))->setChecked(true);
         Click(d, "&Find Next");
@@ -158,8 +147,8 @@ TEST(FindCommand, FindsWrapsRemembersAndStores)
     f.Run(ID_EDIT_FIND);
     EXPECT_EQ(result, int(QDialog::Accepted));
     // Nothing after the cursor: the search went round to the top.
-    ExpectSelection(f.view, {4, 0}, {7, 0});
-    ExpectPoint(f.view.Anchor(), {7, 0});
+    ExpectFound(f.view, {4, 0}, {7, 0});
+    EXPECT_EQ(f.view.Anchor(), (TextPoint{7, 0}));
 
     EXPECT_TRUE(f.view.SearchDone());
     EXPECT_EQ(f.view.LastSearchText(), "TWO");
@@ -175,9 +164,9 @@ TEST(FindCommand, FindsWrapsRemembersAndStores)
 
     ASSERT_TRUE(f.Enabled(ID_EDIT_FIND_NEXT));
     f.Run(ID_EDIT_FIND_NEXT);
-    ExpectSelection(f.view, {0, 1}, {3, 1});
+    ExpectFound(f.view, {0, 1}, {3, 1});
     f.Run(ID_EDIT_FIND_NEXT);
-    ExpectSelection(f.view, {4, 0}, {7, 0});
+    ExpectFound(f.view, {4, 0}, {7, 0});
 
     // A reload forgets the search.
     f.buffer.NotifyViews(nullptr, nullptr, HintReload, -1);
@@ -196,7 +185,7 @@ TEST(FindCommand, FailureShowsTheMessageAndKeepsTheDialogOpen)
         Combo(d, "FindWhat")->setEditText(QStringLiteral("xyz"));
         Click(d, "&Find Next");
         EXPECT_EQ(d.result(), 0);
-        ExpectPoint(dialog.currentPos, {0, 0});
+        EXPECT_EQ(dialog.currentPos, (TextPoint{0, 0}));
         Combo(d, "FindWhat")->setEditText(QStringLiteral("bc"));
         Click(d, "&Find Next");
         return d.result();
@@ -206,7 +195,7 @@ TEST(FindCommand, FailureShowsTheMessageAndKeepsTheDialogOpen)
     EXPECT_EQ(f.prompter.Messages()[0].text, QStringLiteral("Cannot find string\"xyz\""));
     EXPECT_EQ(f.prompter.Messages()[0].buttons, Prompter::OK);
     EXPECT_EQ(f.prompter.Messages()[0].icon, Prompter::IconExclamation);
-    ExpectSelection(f.view, {1, 0}, {3, 0});
+    ExpectFound(f.view, {1, 0}, {3, 0});
 
     // Find Next reports a failure the same way.
     f.prompter.ExpectDialog([](QDialog& d) {
@@ -219,7 +208,7 @@ TEST(FindCommand, FailureShowsTheMessageAndKeepsTheDialogOpen)
     f.Run(ID_EDIT_FIND_NEXT);
     ASSERT_EQ(f.prompter.Messages().size(), 2u);
     EXPECT_EQ(f.prompter.Messages()[1].text, QStringLiteral("Cannot find string\"nowhere\""));
-    ExpectSelection(f.view, {1, 0}, {3, 0});
+    ExpectFound(f.view, {1, 0}, {3, 0});
 }
 
 TEST(FindCommand, PreparesFromTheSettingsThenFromTheLastSearch)
@@ -271,7 +260,7 @@ TEST(FindCommand, PreparesFromTheSettingsThenFromTheLastSearch)
     f.Select({4, 0}, {3, 1});
     f.prompter.ExpectDialog([](QDialog& d) {
         EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("two"));
-        ExpectPoint(dynamic_cast<CFindDlg&>(d).currentPos, {3, 1});
+        EXPECT_EQ(dynamic_cast<CFindDlg&>(d).currentPos, (TextPoint{3, 1}));
         Click(d, "Cancel");
         return d.result();
     });
@@ -284,25 +273,25 @@ TEST(FindCommand, FindPreviousWalksBackwardsAndFindNextRepeatsTheDirection)
     f.Place({3, 1});
     f.prompter.ExpectDialog(FindScript("ab"));
     f.Run(ID_EDIT_FIND);
-    ExpectSelection(f.view, {3, 1}, {5, 1});
+    ExpectFound(f.view, {3, 1}, {5, 1});
 
     const TextPoint backwards[] = {{0, 1}, {5, 0}, {0, 0}, {3, 1}};
     for (TextPoint start : backwards) {
         f.Run(ID_EDIT_FIND_PREVIOUS);
-        ExpectSelection(f.view, start, {start.x + 2, start.y});
+        ExpectFound(f.view, start, {start.x + 2, start.y});
     }
     f.Run(ID_EDIT_FIND_NEXT);  // on from the end of the last match, round to the top
-    ExpectSelection(f.view, {0, 0}, {2, 0});
+    ExpectFound(f.view, {0, 0}, {2, 0});
 
     // After a search upwards Find Next keeps going up and Find Previous down.
     f.Place({2, 1});
     f.prompter.ExpectDialog(FindScript("ab", true));
     f.Run(ID_EDIT_FIND);
-    ExpectSelection(f.view, {0, 1}, {2, 1});
+    ExpectFound(f.view, {0, 1}, {2, 1});
     f.Run(ID_EDIT_FIND_NEXT);
-    ExpectSelection(f.view, {5, 0}, {7, 0});
+    ExpectFound(f.view, {5, 0}, {7, 0});
     f.Run(ID_EDIT_FIND_PREVIOUS);
-    ExpectSelection(f.view, {0, 1}, {2, 1});
+    ExpectFound(f.view, {0, 1}, {2, 1});
 }
 
 TEST(FindCommand, AMatchOffScreenComesToTheMiddleRowsAndOneOnScreenStaysPut)
@@ -315,17 +304,17 @@ TEST(FindCommand, AMatchOffScreenComesToTheMiddleRowsAndOneOnScreenStaysPut)
     ASSERT_LT(rows, 40);
     f.prompter.ExpectDialog(FindScript("needle"));
     f.Run(ID_EDIT_FIND);
-    ExpectSelection(f.view, {0, 40}, {6, 40});
+    ExpectFound(f.view, {0, 40}, {6, 40});
     EXPECT_EQ(f.view.TopLine(), 40 - rows / 2);
 
     f.Run(ID_EDIT_FIND_NEXT);  // line 45 is on screen already
-    ExpectSelection(f.view, {0, 45}, {6, 45});
+    ExpectFound(f.view, {0, 45}, {6, 45});
     EXPECT_EQ(f.view.TopLine(), 40 - rows / 2);
 
     f.Run(ID_EDIT_FIND_NEXT);
     EXPECT_EQ(f.view.TopLine(), 250 - rows / 2);
     f.Run(ID_EDIT_FIND_NEXT);  // round to the top
-    ExpectSelection(f.view, {0, 40}, {6, 40});
+    ExpectFound(f.view, {0, 40}, {6, 40});
     EXPECT_EQ(f.view.TopLine(), 40 - rows / 2);
 }
 
@@ -407,15 +396,15 @@ TEST(FindReplace, SearchDoesNotWrapButStartsOverAfterAFailure)
         Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
         Combo(d, "ReplaceWith")->setEditText(QStringLiteral("dog"));
         Click(d, "&Find Next");
-        ExpectSelection(f.view, {6, 0}, {9, 0});
+        ExpectFound(f.view, {6, 0}, {9, 0});
         Click(d, "&Find Next");
         EXPECT_EQ(f.prompter.Messages().size(), 1u);
         EXPECT_FALSE(dialog.found);
-        ExpectPoint(dialog.currentPos, {0, 0});
+        EXPECT_EQ(dialog.currentPos, (TextPoint{0, 0}));
         Click(d, "&Find Next");
-        ExpectSelection(f.view, {0, 0}, {3, 0});
+        ExpectFound(f.view, {0, 0}, {3, 0});
         Click(d, "&Replace");  // replaces and shows the next match
-        ExpectSelection(f.view, {6, 0}, {9, 0});
+        ExpectFound(f.view, {6, 0}, {9, 0});
         Click(d, "Cancel");
         return d.result();
     });
@@ -438,9 +427,9 @@ TEST(FindReplace, SelectionScopeFollowsTheReplacements)
         Combo(d, "FindWhat")->setEditText(QStringLiteral("ab"));
         Combo(d, "ReplaceWith")->setEditText(QStringLiteral("xyz"));
         Click(d, "Replace &All");
-        ExpectPoint(dialog.blockBegin, {0, 0});
-        ExpectPoint(dialog.blockEnd, {16, 0});
-        ExpectPoint(dialog.currentPos, {0, 0});
+        EXPECT_EQ(dialog.blockBegin, (TextPoint{0, 0}));
+        EXPECT_EQ(dialog.blockEnd, (TextPoint{16, 0}));
+        EXPECT_EQ(dialog.currentPos, (TextPoint{0, 0}));
         Click(d, "Cancel");
         return d.result();
     });
@@ -448,7 +437,7 @@ TEST(FindReplace, SelectionScopeFollowsTheReplacements)
     EXPECT_EQ(f.Text(), Lines({"xyz xyz xyz xyz ab", "ab"}));
     EXPECT_EQ(f.prompter.Messages().size(), 1u);
     EXPECT_FALSE(f.view.IsSelectionPushed());
-    ExpectSelection(f.view, {0, 0}, {16, 0});
+    ExpectFound(f.view, {0, 0}, {16, 0});
 }
 
 TEST(FindReplace, ASelectionEndingOnAMatchStillCoversItsReplacement)
@@ -465,7 +454,7 @@ TEST(FindReplace, ASelectionEndingOnAMatchStillCoversItsReplacement)
     });
     f.Run(ID_EDIT_REPLACE);
     EXPECT_EQ(f.Text(), Lines({"xyz xyz ab"}));
-    ExpectSelection(f.view, {0, 0}, {7, 0});
+    ExpectFound(f.view, {0, 0}, {7, 0});
 }
 
 TEST(FindReplace, EachReplacementIsTwoUndoSteps)
@@ -482,7 +471,7 @@ TEST(FindReplace, EachReplacementIsTwoUndoSteps)
     });
     f.Run(ID_EDIT_REPLACE);
     EXPECT_EQ(f.Text(), Lines({"say horse now"}));
-    ExpectSelection(f.view, {4, 0}, {9, 0});
+    ExpectFound(f.view, {4, 0}, {9, 0});
     EXPECT_EQ(f.UndoLabel(), QStringLiteral("Replace"));
 
     f.Run(ID_EDIT_UNDO);
@@ -509,7 +498,7 @@ TEST(FindReplace, PreparesFromTheSettingsAndOffersTheSelectionOnlyWithOne)
         EXPECT_TRUE(Find<QCheckBox>(d, QStringLiteral("Match &whole word only"))->isChecked());
         EXPECT_FALSE(Find<QRadioButton>(d, QStringLiteral("&Selection"))->isEnabled());
         EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("Wh&ole file"))->isChecked());
-        ExpectPoint(dialog.currentPos, {1, 1});
+        EXPECT_EQ(dialog.currentPos, (TextPoint{1, 1}));
         Combo(d, "FindWhat")->setEditText(QStringLiteral("three"));
         Combo(d, "ReplaceWith")->setEditText(QStringLiteral("3"));
         Find<QCheckBox>(d, QStringLiteral("Match &case"))->setChecked(false);
@@ -528,14 +517,14 @@ TEST(FindReplace, PreparesFromTheSettingsAndOffersTheSelectionOnlyWithOne)
     f.prompter.ExpectDialog([](QDialog& d) {
         auto& dialog = dynamic_cast<CReplaceDlg&>(d);
         EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("&Selection"))->isChecked());
-        ExpectPoint(dialog.blockBegin, {4, 0});
-        ExpectPoint(dialog.blockEnd, {7, 0});
-        ExpectPoint(dialog.currentPos, {4, 0});
+        EXPECT_EQ(dialog.blockBegin, (TextPoint{4, 0}));
+        EXPECT_EQ(dialog.blockEnd, (TextPoint{7, 0}));
+        EXPECT_EQ(dialog.currentPos, (TextPoint{4, 0}));
         Click(d, "Cancel");
         return d.result();
     });
     f.Run(ID_EDIT_REPLACE);
-    ExpectSelection(f.view, {4, 0}, {7, 0});
+    ExpectFound(f.view, {4, 0}, {7, 0});
 }
 
 TEST(FindReplace, ReadOnlyBufferIsSearchedButNeverChanged)
@@ -548,7 +537,7 @@ TEST(FindReplace, ReadOnlyBufferIsSearchedButNeverChanged)
 
     f.prompter.ExpectDialog(FindScript("cat"));
     f.Run(ID_EDIT_FIND);
-    ExpectSelection(f.view, {0, 0}, {3, 0});
+    ExpectFound(f.view, {0, 0}, {3, 0});
     EXPECT_FALSE(f.view.ReplaceSelection("dog"));
     EXPECT_EQ(f.Text(), Lines({"cat"}));
     EXPECT_FALSE(f.buffer.CanUndo());

@@ -12,11 +12,15 @@
 #include <string>
 #include <type_traits>
 
-inline void WriteBytes(const QString& path, QByteArrayView bytes)
+// Whether all of it was written, for steps that must not go on after a failure.
+inline bool WriteBytes(const QString& path, QByteArrayView bytes)
 {
     QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    EXPECT_EQ(file.write(bytes.data(), bytes.size()), bytes.size()) << path.toStdString();
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    EXPECT_TRUE(opened) << path.toStdString();
+    const qint64 written = opened ? file.write(bytes.data(), bytes.size()) : -1;
+    EXPECT_EQ(written, bytes.size()) << path.toStdString();
+    return written == bytes.size();
 }
 
 // As std::string or, for tests that compare Qt byte arrays, as QByteArray.

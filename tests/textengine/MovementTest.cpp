@@ -2,11 +2,10 @@
 
 #include "textengine/Movement.h"
 #include "textengine/TextBuffer.h"
+#include "CaseName.h"
 #include "TextPointPrinting.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -20,10 +19,7 @@ struct MoveCase
     Movement::Args args = {};
 };
 
-void PrintTo(const MoveCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+using CaseNaming::PrintTo;
 
 // "é" is two bytes, "日" three and two columns wide.
 const MoveCase kMoveCases[] = {
@@ -85,9 +81,7 @@ TEST_P(MovementTable, MovesToTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, MovementTable, testing::ValuesIn(kMoveCases),
-                         [](const testing::TestParamInfo<MoveCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         CaseName<MoveCase>);
 
 // A buffer between a clear and a load has no lines: every rule sees one
 // empty line and stays at its start.

@@ -1,6 +1,9 @@
 #include "textengine/LineStore.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextBufferListener.h"
+#include "BufferLines.h"
+#include "CaseName.h"
+#include "TextPointPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +15,14 @@ namespace {
 
 using namespace std::string_literals;
 using Log = std::vector<std::string>;
+using testing::PrintToString;
+using CaseNaming::PrintTo;
 
 std::string Hex(unsigned value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "0x%04x", value);
     return text;
-}
-
-std::string Point(TextPoint p)
-{
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
 }
 
 // Writes every change it is told about, and who made it, into a shared log.
@@ -39,7 +39,7 @@ public:
         entry += from ? from->m_name : "null";
         if (context) {
             entry += context->kind == EditContext::Insertion ? " ins " : " del ";
-            entry += Point(context->start) + "-" + Point(context->end);
+            entry += PrintToString(context->start) + "-" + PrintToString(context->end);
         }
         entry += " " + Hex(hints) + " line " + std::to_string(line);
         m_log.push_back(entry);
@@ -70,33 +70,6 @@ private:
     Log& m_log;
 };
 
-// Parameterised cases print and are named by their name field.
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-}
-
-std::vector<std::string> Lines(const CTextBuffer& buffer)
-{
-    std::vector<std::string> lines;
-    for (int i = 0; i < buffer.LineCount(); ++i)
-        lines.emplace_back(buffer.Line(i));
-    return lines;
-}
-
-void Fill(CTextBuffer& buffer, const std::vector<std::string>& lines, int style = LineEndCrLf)
-{
-    buffer.CreateEmpty(style);
-    buffer.ExtendLine(0, lines.front().data(), int(lines.front().size()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        buffer.AddLine(lines[i].data(), int(lines[i].size()));
-}
-
 TEST(TextBufferTest, CreateEmptyHoldsOneEmptyLineAndTellsViewsToReload)
 {
     Log log;
@@ -108,7 +81,7 @@ TEST(TextBufferTest, CreateEmptyHoldsOneEmptyLineAndTellsViewsToReload)
 
     ASSERT_TRUE(buffer.CreateEmpty(LineEndCr));
     EXPECT_TRUE(buffer.IsLoaded());
-    EXPECT_EQ(std::vector<std::string>{""}, Lines(buffer));
+    EXPECT_EQ(std::vector<std::string>{""}, LinesOf(buffer));
     EXPECT_EQ(LineEndCr, buffer.LineEndStyle());
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_FALSE(buffer.IsReadOnly());
@@ -119,7 +92,7 @@ TEST(TextBufferTest, CreateEmptyHoldsOneEmptyLineAndTellsViewsToReload)
     ASSERT_TRUE(buffer.InsertEdit(nullptr, 0, 0, "x\r\ny", endLine, endChar, ActionTyping));
     buffer.SetReadOnly(true);
     ASSERT_TRUE(buffer.CreateEmpty(LineEndCrLf));
-    EXPECT_EQ(std::vector<std::string>{""}, Lines(buffer));
+    EXPECT_EQ(std::vector<std::string>{""}, LinesOf(buffer));
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_FALSE(buffer.IsReadOnly());
     EXPECT_FALSE(buffer.CanUndo());
@@ -150,7 +123,7 @@ TEST(TextBufferTest, AddLineAndExtendLine)
     buffer.ExtendLine(3, nullptr);                  // nothing
     EXPECT_EQ((std::vector<std::string>{std::string("z\0ero", 5), "first+more",
                                         std::string("mid\0x", 5), "last", ""}),
-              Lines(buffer));
+              LinesOf(buffer));
 }
 
 TEST(TextBufferTest, NewLinesTakeNoFlagsAndFlagsFollowTheirLines)
@@ -168,7 +141,7 @@ TEST(TextBufferTest, NewLinesTakeNoFlagsAndFlagsFollowTheirLines)
     // Two lines inserted inside line 1 ("a"): the flag of "b" moves down two.
     int endLine = 0, endChar = 0;
     ASSERT_TRUE(buffer.InsertRaw(nullptr, 1, 1, "\r1\r2", endLine, endChar));
-    EXPECT_EQ((std::vector<std::string>{"new", "a", "1", "2", "b", "c"}), Lines(buffer));
+    EXPECT_EQ((std::vector<std::string>{"new", "a", "1", "2", "b", "c"}), LinesOf(buffer));
     EXPECT_EQ(0u, buffer.LineFlags(2));
     EXPECT_EQ(0u, buffer.LineFlags(3));
     EXPECT_EQ(4, buffer.NextBookmark(0));
@@ -177,7 +150,7 @@ TEST(TextBufferTest, NewLinesTakeNoFlagsAndFlagsFollowTheirLines)
     // Removing lines 2..4 joins "1" with the tail of "b": flags of the
     // removed lines go with them, the first line keeps its own.
     ASSERT_TRUE(buffer.DeleteRaw(nullptr, 1, 1, 4, 0));
-    EXPECT_EQ((std::vector<std::string>{"new", "ab", "c"}), Lines(buffer));
+    EXPECT_EQ((std::vector<std::string>{"new", "ab", "c"}), LinesOf(buffer));
     EXPECT_EQ(-1, buffer.NextBookmark(0));
     EXPECT_EQ(2, buffer.FindSingleFlag(0x4));
 }
@@ -234,8 +207,6 @@ TEST_P(LineStoreCapacityTest, EditedAndLoadedLinesFollowTheSixteenByteRule)
     EXPECT_EQ(0, store.Length(2));
     EXPECT_EQ(c.capacity, store.Capacity(2));
 }
-
-void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineStoreCapacityTest, testing::ValuesIn(kCapacityCases),
                          CaseName<CapacityCase>);
@@ -409,16 +380,14 @@ TEST_P(InsertRawTest, SplitsAtCarriageReturnsAndTellsTheViews)
 
     int endLine = -1, endChar = -1;
     ASSERT_TRUE(buffer.InsertRaw(&second, c.at.y, c.at.x, c.text, endLine, endChar));
-    EXPECT_EQ(c.after, Lines(buffer));
+    EXPECT_EQ(c.after, LinesOf(buffer));
     EXPECT_EQ(c.end, (TextPoint{endChar, endLine}));
-    const std::string change = " ins " + Point(c.at) + "-" + Point(c.end) + " " + Hex(c.hints) +
-                               " line " + std::to_string(c.at.y);
+    const std::string change = " ins " + PrintToString(c.at) + "-" + PrintToString(c.end) + " " +
+                               Hex(c.hints) + " line " + std::to_string(c.at.y);
     // Every view in attach order, the source included, then the flag.
     EXPECT_EQ((Log{"v1 src=v2" + change, "v2 src=v2" + change, "SetModified(true)"}), log);
     EXPECT_TRUE(buffer.IsModified());
 }
-
-void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InsertRawTest, testing::ValuesIn(kInsertCases),
                          CaseName<InsertCase>);
@@ -455,14 +424,12 @@ TEST_P(DeleteRawTest, RemovesTheRangeAndTellsTheViews)
     buffer.AttachView(&view);
 
     ASSERT_TRUE(buffer.DeleteRaw(nullptr, c.start.y, c.start.x, c.end.y, c.end.x));
-    EXPECT_EQ(c.after, Lines(buffer));
-    EXPECT_EQ((Log{"v src=null del " + Point(c.start) + "-" + Point(c.end) + " " +
+    EXPECT_EQ(c.after, LinesOf(buffer));
+    EXPECT_EQ((Log{"v src=null del " + PrintToString(c.start) + "-" + PrintToString(c.end) + " " +
                        Hex(c.hints) + " line " + std::to_string(c.start.y),
                    "SetModified(true)"}),
               log);
 }
-
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteRawTest, testing::ValuesIn(kDeleteCases),
                          CaseName<DeleteCase>);
@@ -529,7 +496,7 @@ TEST(TextBufferTest, ReadOnlyBufferRefusesEditsSilently)
     EXPECT_FALSE(buffer.DeleteRaw(nullptr, 0, 1, 1, 1));
     EXPECT_FALSE(buffer.InsertEdit(nullptr, 0, 1, "x", endLine, endChar, ActionTyping));
     EXPECT_FALSE(buffer.DeleteEdit(nullptr, 0, 0, 0, 1, ActionDelete));
-    EXPECT_EQ((std::vector<std::string>{"abc", "def"}), Lines(buffer));
+    EXPECT_EQ((std::vector<std::string>{"abc", "def"}), LinesOf(buffer));
     EXPECT_EQ(Log{}, log);
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_EQ(0, buffer.UndoRecordCount());
@@ -612,10 +579,8 @@ TEST_P(AdjustPointTest, MovesHeldPointsAcrossTheChange)
     const EditContext context(c.kind, c.start, c.end);
     TextPoint point = c.point;
     context.AdjustPoint(point);
-    EXPECT_EQ(Point(c.expected), Point(point)) << c.name;
+    EXPECT_EQ(c.expected, point) << c.name;
 }
-
-void PrintTo(const AdjustCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AdjustPointTest, testing::ValuesIn(kAdjustCases),
                          CaseName<AdjustCase>);
@@ -645,7 +610,7 @@ TEST(TextBufferTest, AdjustedPointsStayOnTheirCharacter)
     EXPECT_EQ('g', buffer.Line(keeper.caret.y)[size_t(keeper.caret.x)]);
     ASSERT_TRUE(buffer.InsertRaw(nullptr, 0, 0, "\r\r", endLine, endChar));
     EXPECT_EQ('g', buffer.Line(keeper.caret.y)[size_t(keeper.caret.x)]);
-    EXPECT_EQ(Point({5, 3}), Point(keeper.caret));
+    EXPECT_EQ((TextPoint{5, 3}), keeper.caret);
 }
 
 } // namespace

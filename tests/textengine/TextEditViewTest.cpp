@@ -6,6 +6,8 @@
 #include "textengine/TextBuffer.h"
 #include "textengine/TextEditView.h"
 #include "textengine/UndoGroup.h"
+#include "BufferLines.h"
+#include "CaretChecks.h"
 #include "ShownView.h"
 
 #include <QApplication>
@@ -100,13 +102,7 @@ struct EditFixture : ShownView<DragView>
         view.SetSelection(anchor, cursor);
     }
 
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        for (int i = 0; i < buffer.LineCount(); ++i)
-            lines.emplace_back(buffer.Line(i));
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return LinesOf(buffer); }
 
     CCmdUI State(int id)
     {
@@ -125,22 +121,6 @@ struct EditFixture : ShownView<DragView>
 };
 
 using Lines = std::vector<std::string>;
-
-void ExpectCursor(const CTextView& view, TextPoint expected)
-{
-    EXPECT_EQ(view.CursorPos().x, expected.x);
-    EXPECT_EQ(view.CursorPos().y, expected.y);
-}
-
-void ExpectSelection(const CTextView& view, TextPoint start, TextPoint end)
-{
-    TextPoint s, e;
-    view.GetSelection(s, e);
-    EXPECT_EQ(s.x, start.x);
-    EXPECT_EQ(s.y, start.y);
-    EXPECT_EQ(e.x, end.x);
-    EXPECT_EQ(e.y, end.y);
-}
 
 } // namespace
 

@@ -5,12 +5,13 @@
 
 #include "textengine/TextBuffer.h"
 
+#include "BufferLines.h"
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -178,11 +179,8 @@ protected:
         if (!dir.isValid())
             return false;
         const QString path = dir.filePath(QStringLiteral("in.txt"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!WriteBytes(path, bytes))
             return false;
-        file.write(bytes.data(), qint64(bytes.size()));
-        file.close();
         buffer.Clear();
         return buffer.LoadFile(path, style, ask);
     }
@@ -192,17 +190,10 @@ protected:
         const QString path = dir.filePath(QStringLiteral("out.txt"));
         if (!buffer.SaveFile(path, -1, true))
             return "<not saved>";
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>";
+        return ReadBytes(path);
     }
 
-    Lines Loaded() const
-    {
-        Lines lines;
-        for (int i = 0; i < buffer.LineCount(); ++i)
-            lines.emplace_back(buffer.Line(i));
-        return lines;
-    }
+    Lines Loaded() const { return LinesOf(buffer); }
 
     QTemporaryDir dir{ScratchTemplate()};
     ScriptedPrompter prompter;  // a question here fails the test

@@ -1,6 +1,8 @@
 #include "textengine/TextBuffer.h"
 #include "textengine/TextBufferListener.h"
 
+#include "BufferLines.h"
+#include "CaseName.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
+using CaseNaming::PrintTo;
 
 std::string X(size_t n) { return std::string(n, 'x'); }
 std::string Y(size_t n) { return std::string(n, 'y'); }
@@ -41,14 +44,6 @@ std::string Join(const Lines& lines, std::string_view eol)
         text += lines[i];
     }
     return text;
-}
-
-Lines LinesOf(const CTextBuffer& buffer)
-{
-    Lines lines;
-    for (int i = 0; i < buffer.LineCount(); ++i)
-        lines.emplace_back(buffer.Line(i));
-    return lines;
 }
 
 std::vector<size_t> Lengths(const Lines& lines)
@@ -268,18 +263,6 @@ TEST_P(LoadTest, LinesStyleAndSavedBytes)
     }
 }
 
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-}
-
-void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
-
 INSTANTIATE_TEST_SUITE_P(Detection, LoadTest, testing::ValuesIn(DetectionCases()),
                          CaseName<LoadCase>);
 INSTANTIATE_TEST_SUITE_P(Terminators, LoadTest, testing::ValuesIn(TerminatorCases()),
@@ -366,8 +349,6 @@ const CancelCase kCancelCases[] = {
     {"long line after many short ones", ShortLinesThen(X(1500))},
     {"one line of 100000 bytes", X(100000)},
 };
-
-void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CancelTest, testing::ValuesIn(kCancelCases),
                          CaseName<CancelCase>);

@@ -3,6 +3,7 @@
 
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
+#include "CaretChecks.h"
 #include "ShownView.h"
 
 #include <QApplication>
@@ -77,22 +78,6 @@ struct MouseFixture : ShownView<DragView>
     }
 
 };
-
-void ExpectSelection(const CTextView& view, TextPoint start, TextPoint end)
-{
-    TextPoint s, e;
-    view.GetSelection(s, e);
-    EXPECT_EQ(s.x, start.x);
-    EXPECT_EQ(s.y, start.y);
-    EXPECT_EQ(e.x, end.x);
-    EXPECT_EQ(e.y, end.y);
-}
-
-void ExpectCursor(const CTextView& view, TextPoint expected)
-{
-    EXPECT_EQ(view.CursorPos().x, expected.x);
-    EXPECT_EQ(view.CursorPos().y, expected.y);
-}
 
 } // namespace
 

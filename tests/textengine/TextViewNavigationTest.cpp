@@ -4,6 +4,7 @@
 #include "resources/commands.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
+#include "CaretChecks.h"
 #include "ShownView.h"
 
 #include <QApplication>
@@ -52,22 +53,6 @@ struct NavFixture : ShownView<CTextView>
     }
 
 };
-
-void ExpectCursor(const CTextView& view, TextPoint expected)
-{
-    EXPECT_EQ(view.CursorPos().x, expected.x);
-    EXPECT_EQ(view.CursorPos().y, expected.y);
-}
-
-void ExpectSelection(const CTextView& view, TextPoint start, TextPoint end)
-{
-    TextPoint s, e;
-    view.GetSelection(s, e);
-    EXPECT_EQ(s.x, start.x);
-    EXPECT_EQ(s.y, start.y);
-    EXPECT_EQ(e.x, end.x);
-    EXPECT_EQ(e.y, end.y);
-}
 
 } // namespace
 

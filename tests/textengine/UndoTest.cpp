@@ -1,6 +1,8 @@
 #include "textengine/TextBuffer.h"
 #include "textengine/TextBufferListener.h"
 #include "textengine/UndoGroup.h"
+#include "BufferLines.h"
+#include "CaseName.h"
 #include "TextPointPrinting.h"
 
 #include <gtest/gtest.h>
@@ -15,32 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
-
-Lines LinesOf(const CTextBuffer& buffer)
-{
-    Lines lines;
-    for (int i = 0; i < buffer.LineCount(); ++i)
-        lines.emplace_back(buffer.Line(i));
-    return lines;
-}
-
-void Fill(CTextBuffer& buffer, const Lines& lines, int style = LineEndCrLf)
-{
-    buffer.CreateEmpty(style);
-    buffer.ExtendLine(0, lines.front().data(), int(lines.front().size()));
-    for (size_t i = 1; i < lines.size(); ++i)
-        buffer.AddLine(lines[i].data(), int(lines[i].size()));
-}
-
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-}
+using CaseNaming::PrintTo;
 
 std::string UndoLabelOf(const CTextBuffer& buffer)
 {
@@ -410,8 +387,6 @@ TEST_P(UndoLimitTest, TheOldestGroupIsDroppedWholeAndTheSavedPositionFollows)
     EXPECT_EQ(Lines{"aaa"}, LinesOf(buffer));  // the dropped group stays applied
 }
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
-
 INSTANTIATE_TEST_SUITE_P(Cases, UndoLimitTest, testing::ValuesIn(kLimitCases),
                          CaseName<LimitCase>);
 
@@ -498,8 +473,6 @@ TEST_P(LoneCrUndoTest, UndoOfADeletionRestoresTheLinesExactly)
     ASSERT_TRUE(buffer.Undo(point));
     EXPECT_EQ(c.lines, LinesOf(buffer));
 }
-
-void PrintTo(const LoneCrCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoneCrUndoTest, testing::ValuesIn(kLoneCrCases),
                          CaseName<LoneCrCase>);
