@@ -3,6 +3,7 @@
 #include "framework/QtPrompter.h"
 #include "framework/UnattendedPrompter.h"
 #include "search/FindInFilesCommandLine.h"
+#include "xml/ValidateCommandLine.h"
 
 #include <QApplication>
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     }
     if (IsFindInFilesCommand(commandLine))
         return RunFindInFilesCommand(commandLine, stdout, stderr);
+    if (IsValidateCommand(commandLine))
+        return RunValidateCommand(commandLine, stdout, stderr);
 
     QApplication application(argc, argv);
     QtPrompter prompter;

@@ -28,9 +28,22 @@ const char kUsage[] =
     "      --match-case        Match case (otherwise ASCII letters match in\n"
     "                          either case).\n"
     "      --whole-word        Match whole word only.\n"
+    "  orvane --validate FILE...\n"
+    "                          Validate each FILE as XML without a window: check\n"
+    "                          that it is well-formed and valid against the DTD\n"
+    "                          of its DOCTYPE or the schemas its root element\n"
+    "                          names (xsi:schemaLocation,\n"
+    "                          xsi:noNamespaceSchemaLocation). Print\n"
+    "                          \"FILE: XML Validated.\" or, for the first error,\n"
+    "                          PATH:LINE:COLUMN: REASON, where PATH is the file\n"
+    "                          the error lies in (FILE, or its DTD or schema) and\n"
+    "                          LINE and COLUMN are 0 when not known. Nothing is\n"
+    "                          fetched from the network.\n"
     "  orvane --help           Print this text.\n"
     "Exit status of --find-in-files: 0 something found, 1 nothing found,\n"
-    "2 bad arguments or a root folder that cannot be listed.\n";
+    "2 bad arguments or a root folder that cannot be listed.\n"
+    "Exit status of --validate: 0 every file valid, 1 any file not valid,\n"
+    "2 bad arguments or a file that cannot be read.\n";
 
 // Collects output and writes it in large blocks.
 class Writer

@@ -1,0 +1,83 @@
+#include "xml/ValidateCommandLine.h"
+
+#include "search/FindInFilesCommandLine.h"
+#include "xml/XmlSourceValidation.h"
+
+#include <QFile>
+
+namespace {
+
+int BadArguments(std::FILE* err, const QString& message)
+{
+    const QByteArray text = "orvane: " + message.toLocal8Bit() + "\n\n";
+    std::fputs(text.constData(), err);
+    std::fputs(CommandLineUsage(), err);
+    std::fflush(err);
+    return 2;
+}
+
+QByteArray ErrorLine(const QString& file, const XmlError& error)
+{
+    const QString path = error.url.isEmpty() ? file : error.url;
+    QString reason = error.reason;
+    reason.replace(u'\n', u' ');
+    return QFile::encodeName(path) + ':' + QByteArray::number(error.line) + ':'
+        + QByteArray::number(error.column) + ": " + reason.toLocal8Bit() + '\n';
+}
+
+}  // namespace
+
+bool IsValidateCommand(const QStringList& arguments)
+{
+    return !arguments.isEmpty() && arguments.first() == QLatin1String("--validate");
+}
+
+int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    if (!IsValidateCommand(arguments))
+        return BadArguments(err, QStringLiteral("the first argument must be --validate"));
+    QStringList files;
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!optionsEnd && argument == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd
+                   && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
+            std::fputs(CommandLineUsage(), out);
+            std::fflush(out);
+            return 0;
+        } else if (!optionsEnd && argument.startsWith(u'-') && argument.size() > 1) {
+            return BadArguments(err, QStringLiteral("unknown option ") + argument);
+        } else {
+            files.append(argument);
+        }
+    }
+    if (files.isEmpty())
+        return BadArguments(err, QStringLiteral("--validate needs at least one FILE"));
+
+    int status = 0;
+    for (const QString& file : files) {
+        FileTextSource source;
+        XmlValidationResult result;
+        if (source.Open(file))
+            result = ValidateXmlSource(source, file);
+        if (!source.ReadError().isEmpty()) {
+            const QByteArray message = "orvane: cannot read " + QFile::encodeName(file) + ": "
+                + source.ReadError().toLocal8Bit() + "\n";
+            std::fflush(out);
+            std::fputs(message.constData(), err);
+            std::fflush(err);
+            status = 2;
+            continue;
+        }
+        const QByteArray line = result.valid
+            ? QFile::encodeName(file) + ": XML Validated.\n"
+            : ErrorLine(file, result.error);
+        std::fputs(line.constData(), out);
+        if (!result.valid && status == 0)
+            status = 1;
+    }
+    std::fflush(out);
+    return status;
+}

@@ -1,0 +1,54 @@
+#include "xml/XmlErrors.h"
+
+#include "xml/XmlUrl.h"
+
+namespace {
+
+thread_local XmlJobErrors* t_current = nullptr;
+
+}  // namespace
+
+XmlJobErrors::XmlJobErrors() : m_outer(t_current)
+{
+    t_current = this;
+}
+
+XmlJobErrors::~XmlJobErrors()
+{
+    t_current = m_outer;
+}
+
+XmlJobErrors* XmlJobErrors::Current()
+{
+    return t_current;
+}
+
+void XmlJobErrors::Report(void*, xmlErrorPtr error)
+{
+    XmlJobErrors* job = t_current;
+    if (!job || !error || error->level < XML_ERR_ERROR || job->HasError())
+        return;
+    XmlError row;
+    row.reason = QString::fromUtf8(error->message ? error->message : "").trimmed();
+    if (row.reason.isEmpty())
+        row.reason = QStringLiteral("Error %1 while reading the XML.").arg(error->code);
+    row.line = error->line > 0 ? error->line : 0;
+    row.column = error->int2 > 0 ? error->int2 : 0;
+    if (error->file)
+        row.url = XmlUrlToPath(error->file);
+    job->Add(row);
+}
+
+void XmlJobErrors::Add(const XmlError& error)
+{
+    if (!m_first)
+        m_first = error;
+}
+
+void XmlJobErrors::PlaceFirst(const QString& url, int line)
+{
+    if (m_first && m_first->url.isEmpty() && m_first->line == 0) {
+        m_first->url = url;
+        m_first->line = line;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The first error of one validation job. libxml2 reports through a handler
+// set on each parser, schema or reader context; the handler finds the job of
+// its own thread, so jobs on different threads never see each other's
+// errors, and contexts that libxml2 makes by itself (a schema's documents)
+// can be pointed at it too.
+
+#include "xml/XmlValidation.h"
+
+#include <libxml/xmlerror.h>
+
+#include <optional>
+
+class XmlJobErrors
+{
+public:
+    // Becomes the job of the calling thread until it goes.
+    XmlJobErrors();
+    ~XmlJobErrors();
+    XmlJobErrors(const XmlJobErrors&) = delete;
+    XmlJobErrors& operator=(const XmlJobErrors&) = delete;
+
+    // The calling thread's job, or null outside one.
+    static XmlJobErrors* Current();
+    // For every libxml2 context of a job: keeps the first error of the
+    // calling thread's job; warnings do not count.
+    static void Report(void* unused, xmlErrorPtr error);
+
+    void Add(const XmlError& error);
+    // Gives the first error this place when libxml2 named none.
+    void PlaceFirst(const QString& url, int line);
+    bool HasError() const { return m_first.has_value(); }
+    const XmlError& First() const { return *m_first; }
+
+private:
+    std::optional<XmlError> m_first;
+    XmlJobErrors* m_outer;
+};

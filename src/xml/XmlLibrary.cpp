@@ -1,0 +1,114 @@
+#include "xml/XmlLibrary.h"
+
+#include "xml/XmlErrors.h"
+#include "xml/XmlUrl.h"
+
+#include <QFile>
+
+#include <libxml/catalog.h>
+#include <libxml/globals.h>
+#include <libxml/xmlschemastypes.h>
+
+#include <mutex>
+
+#include <unistd.h>
+
+namespace {
+
+xmlExternalEntityLoader g_defaultLoader = nullptr;
+
+bool LocalFileExists(const char* url)
+{
+    if (!url || IsNetworkUrl(url))
+        return false;
+    return ::access(QFile::encodeName(XmlUrlToPath(url)).constData(), F_OK) == 0;
+}
+
+// The line of the reference that asked for the entity, in the file that
+// holds it.
+XmlError ErrorAtReference(xmlParserCtxtPtr ctxt, const QString& reason)
+{
+    XmlError error;
+    error.reason = reason;
+    if (!ctxt)
+        return error;
+    for (int i = ctxt->inputNr - 1; i >= 0; --i) {
+        const xmlParserInputPtr input = ctxt->inputTab[i];
+        if (input && input->filename) {
+            error.url = XmlUrlToPath(input->filename);
+            error.line = input->line;
+            error.column = input->col;
+            return error;
+        }
+    }
+    if (ctxt->input) {
+        error.line = ctxt->input->line;
+        error.column = ctxt->input->col;
+    }
+    return error;
+}
+
+xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
+{
+    XmlJobErrors* job = XmlJobErrors::Current();
+    // The contexts libxml2 makes for a schema's documents have no handler of
+    // their own; without one their errors would go to standard error.
+    if (job && ctxt && ctxt->sax && ctxt->sax->initialized == XML_SAX2_MAGIC
+        && !ctxt->sax->serror
+        && ctxt->sax != reinterpret_cast<xmlSAXHandlerPtr>(&xmlDefaultSAXHandler))
+        ctxt->sax->serror = &XmlJobErrors::Report;
+
+    xmlChar* resolved = ResolveXmlResource(url, publicId, ctxt);
+    const char* resource = resolved ? reinterpret_cast<const char*>(resolved) : url;
+    if (IsNetworkUrl(resource)) {
+        if (job) {
+            job->Add(ErrorAtReference(
+                ctxt, QStringLiteral("Attempt to load network entity %1 refused: "
+                                     "validation does not use the network.")
+                          .arg(QString::fromUtf8(resource))));
+        }
+        xmlFree(resolved);
+        return nullptr;
+    }
+    xmlParserInputPtr input = g_defaultLoader(resource, publicId, ctxt);
+    xmlFree(resolved);
+    return input;
+}
+
+}  // namespace
+
+void EnsureXmlLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        // Loaded now, not lazily by whichever job first needs them.
+        xmlInitializeCatalog();
+        xmlSchemaInitTypes();
+        g_defaultLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(&SafeEntityLoader);
+    });
+}
+
+xmlChar* ResolveXmlResource(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
+{
+    const xmlCatalogAllow allow = xmlCatalogGetDefaults();
+    if (allow == XML_CATA_ALLOW_NONE || LocalFileExists(url))
+        return nullptr;
+    const bool local = allow == XML_CATA_ALLOW_ALL || allow == XML_CATA_ALLOW_DOCUMENT;
+    const bool global = allow == XML_CATA_ALLOW_ALL || allow == XML_CATA_ALLOW_GLOBAL;
+    const auto* id = reinterpret_cast<const xmlChar*>(publicId);
+    const auto* uri = reinterpret_cast<const xmlChar*>(url);
+    xmlChar* resource = nullptr;
+    if (local && ctxt && ctxt->catalogs)
+        resource = xmlCatalogLocalResolve(ctxt->catalogs, id, uri);
+    if (!resource && global)
+        resource = xmlCatalogResolve(id, uri);
+    if (!resource && uri) {
+        if (local && ctxt && ctxt->catalogs)
+            resource = xmlCatalogLocalResolveURI(ctxt->catalogs, uri);
+        if (!resource && global)
+            resource = xmlCatalogResolveURI(uri);
+    }
+    return resource;
+}

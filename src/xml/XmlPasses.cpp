@@ -1,0 +1,81 @@
+#include "xml/XmlPasses.h"
+
+#include "xml/XmlErrors.h"
+#include "xml/XmlUrl.h"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlreader.h>
+
+#include <cstring>
+
+namespace {
+
+// The reader between two looks at the cancel flag and the error.
+constexpr unsigned kStepsPerCheck = 1024;
+
+// Document errors without a message of libxml2's own.
+void AddFallbackError(const QByteArray& url, const QString& reason)
+{
+    if (XmlJobErrors* job = XmlJobErrors::Current(); job && !job->HasError()) {
+        XmlError error;
+        error.reason = reason;
+        error.url = XmlUrlToPath(url.constData());
+        job->Add(error);
+    }
+}
+
+}  // namespace
+
+void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
+{
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.serror = &XmlJobErrors::Report;
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
+                                                  XML_CHAR_ENCODING_NONE);
+    if (!ctxt) {
+        AddFallbackError(url, QStringLiteral("The XML parser could not be started."));
+        return;
+    }
+    xmlCtxtUseOptions(ctxt, kBaseParseOptions);
+    if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
+        ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
+            reinterpret_cast<const xmlChar*>(url.constData())));
+    xmlParseDocument(ctxt);
+    if (!ctxt->wellFormed && !feed.cancelled)
+        AddFallbackError(url, QStringLiteral("The document is not well-formed."));
+    xmlFreeParserCtxt(ctxt);
+}
+
+void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema)
+{
+    XmlJobErrors* job = XmlJobErrors::Current();
+    xmlTextReaderPtr reader =
+        xmlReaderForIO(&XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(),
+                       nullptr, options);
+    if (!reader) {
+        AddFallbackError(url, QStringLiteral("The XML reader could not be started."));
+        return;
+    }
+    xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
+    xmlSchemaValidCtxtPtr validation = nullptr;
+    if (schema) {
+        validation = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidStructuredErrors(validation, &XmlJobErrors::Report, nullptr);
+        if (!validation || xmlTextReaderSchemaValidateCtxt(reader, validation, 0) != 0)
+            AddFallbackError(url, QStringLiteral("The schema validation could not be started."));
+    }
+    int result = 1;
+    unsigned steps = 0;
+    while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
+        if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
+            break;
+    }
+    if (result < 0 && !feed.cancelled)
+        AddFallbackError(url, QStringLiteral("The document could not be read as XML."));
+    xmlFreeTextReader(reader);
+    if (validation)
+        xmlSchemaFreeValidCtxt(validation);
+}

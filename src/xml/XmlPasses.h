@@ -1,0 +1,19 @@
+#pragma once
+// The two ways a document is read through once, both streaming, neither
+// building the tree: a bare well-formedness parse, the fastest libxml2 can
+// do, for documents that refer to no DTD or schema; and the reader, which
+// validates against the DOCTYPE's DTD (options) and/or a compiled schema as
+// it goes and drops each node once it has passed. Both stop at the first
+// error, which goes to the calling thread's job.
+
+#include "xml/XmlFeed.h"
+
+#include <QByteArray>
+
+#include <libxml/xmlschemas.h>
+
+void CheckWellFormed(XmlFeed& feed, const QByteArray& url);
+void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema);
+
+// The options every read of a document starts from.
+constexpr int kBaseParseOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;

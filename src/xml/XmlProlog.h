@@ -1,0 +1,26 @@
+#pragma once
+// What a document refers to, read from its start up to its root element's
+// start tag: whether it has a DOCTYPE, and the schemas its root names in
+// xsi:schemaLocation and xsi:noNamespaceSchemaLocation. Which checks run
+// depends on it, and a schema has to be known before validation starts.
+
+#include "xml/XmlFeed.h"
+
+#include <QByteArray>
+#include <QList>
+
+struct XmlSchemaRef
+{
+    QByteArray nameSpace;  // empty for xsi:noNamespaceSchemaLocation
+    QByteArray location;  // as written, relative to the document
+};
+
+struct XmlProlog
+{
+    bool doctype = false;
+    QList<XmlSchemaRef> schemas;
+    int rootLine = 0;  // the line that ends the root's start tag
+};
+
+// Errors found on the way are left to the full check, which meets them too.
+XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url);

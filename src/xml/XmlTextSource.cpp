@@ -1,0 +1,141 @@
+#include "xml/XmlTextSource.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// UTF-16 and UTF-32 text (and EBCDIC) hold CR and LF as other byte
+// sequences: such text goes to libxml2 untouched.
+bool AsciiCompatible(const char* bytes, long size)
+{
+    const auto byte = [&](long i) { return i < size ? (unsigned char)bytes[i] : 0x20u; };
+    const unsigned a = byte(0), b = byte(1);
+    if (a == 0 || b == 0)
+        return false;
+    if ((a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE))
+        return false;
+    return !(a == 0x4C && b == 0x6F);
+}
+
+}  // namespace
+
+bool XmlTextSource::Rewind()
+{
+    m_started = false;
+    m_normalise = true;
+    m_afterCr = false;
+    return RewindRaw();
+}
+
+long XmlTextSource::Read(char* into, std::size_t size)
+{
+    while (true) {
+        const long got = ReadRaw(into, size);
+        if (got <= 0)
+            return got;
+        if (!m_started) {
+            m_started = true;
+            m_normalise = AsciiCompatible(into, got);
+        }
+        if (!m_normalise)
+            return got;
+        // A block that held only the LF of a CR LF split across blocks
+        // comes out empty, which would read as the end.
+        if (const long kept = Normalise(into, got); kept > 0)
+            return kept;
+    }
+}
+
+long XmlTextSource::Normalise(char* bytes, long size)
+{
+    char* in = bytes;
+    char* const end = bytes + size;
+    char* out = bytes;
+    if (m_afterCr) {
+        m_afterCr = false;
+        if (*in == '\n')
+            ++in;
+    }
+    while (in < end) {
+        char* const cr = static_cast<char*>(std::memchr(in, '\r', std::size_t(end - in)));
+        const std::size_t run = std::size_t((cr ? cr : end) - in);
+        if (out != in)
+            std::memmove(out, in, run);
+        out += run;
+        in += run;
+        if (!cr)
+            break;
+        *out++ = '\n';
+        ++in;
+        if (in == end)
+            m_afterCr = true;
+        else if (*in == '\n')
+            ++in;
+    }
+    return long(out - bytes);
+}
+
+bool MemoryTextSource::RewindRaw()
+{
+    m_at = 0;
+    return true;
+}
+
+long MemoryTextSource::ReadRaw(char* into, std::size_t size)
+{
+    const std::size_t n = std::min(size, m_text.size() - m_at);
+    std::memcpy(into, m_text.data() + m_at, n);
+    m_at += n;
+    return long(n);
+}
+
+FileTextSource::~FileTextSource()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool FileTextSource::Open(const QString& path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        SetReadError(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        SetReadError(QStringLiteral("Is a directory"));
+        return false;
+    }
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    return true;
+}
+
+bool FileTextSource::RewindRaw()
+{
+    if (::lseek(m_fd, 0, SEEK_SET) == 0)
+        return true;
+    SetReadError(QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+long FileTextSource::ReadRaw(char* into, std::size_t size)
+{
+    while (true) {
+        const ssize_t got = ::read(m_fd, into, size);
+        if (got >= 0)
+            return long(got);
+        if (errno != EINTR) {
+            SetReadError(QString::fromLocal8Bit(std::strerror(errno)));
+            return -1;
+        }
+    }
+}

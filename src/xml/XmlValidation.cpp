@@ -1,0 +1,65 @@
+#include "xml/XmlValidation.h"
+
+#include "xml/XmlErrors.h"
+#include "xml/XmlLibrary.h"
+#include "xml/XmlPasses.h"
+#include "xml/XmlProlog.h"
+#include "xml/XmlSchemaSet.h"
+#include "xml/XmlSourceValidation.h"
+#include "xml/XmlUrl.h"
+
+XmlValidationResult ValidateXml(std::string_view text, const QString& basePath,
+                                const std::atomic<bool>* cancel)
+{
+    MemoryTextSource source(text);
+    return ValidateXmlSource(source, basePath, cancel);
+}
+
+XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& basePath,
+                                      const std::atomic<bool>* cancel)
+{
+    EnsureXmlLibrary();
+    XmlJobErrors errors;
+    XmlFeed feed{source, cancel};
+    const QByteArray url = PathToXmlUrl(basePath);
+    const auto again = [&] {
+        if (source.Rewind())
+            return true;
+        feed.readFailed = true;
+        return false;
+    };
+
+    const XmlProlog prolog = ReadXmlProlog(feed, url);
+    if (!feed.cancelled && !feed.readFailed && again()) {
+        if (!prolog.doctype && prolog.schemas.isEmpty()) {
+            CheckWellFormed(feed, url);
+        } else {
+            // A DOCTYPE and a schema both: the DTD first, then the schema
+            // with the DTD's entities and default attributes.
+            if (prolog.doctype)
+                ReadAndValidate(feed, url, kBaseParseOptions | XML_PARSE_DTDVALID, nullptr);
+            if (!prolog.schemas.isEmpty() && !errors.HasError() && !feed.cancelled
+                && !feed.readFailed) {
+                XmlSchemaSet schemas;
+                if (schemas.Load(prolog, url) && (!prolog.doctype || again())) {
+                    const int options = kBaseParseOptions
+                        | (prolog.doctype ? XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR : 0);
+                    ReadAndValidate(feed, url, options, schemas.Schema());
+                }
+            }
+        }
+    }
+
+    XmlValidationResult result;
+    if (feed.cancelled) {
+        result.cancelled = true;
+    } else if (feed.readFailed) {
+        result.error.reason = source.ReadError();
+        result.error.url = basePath;
+    } else if (errors.HasError()) {
+        result.error = errors.First();
+    } else {
+        result.valid = true;
+    }
+    return result;
+}

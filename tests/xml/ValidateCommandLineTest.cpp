@@ -1,0 +1,87 @@
+// `orvane --validate` run as a program: its lines, its standard error and
+// its exit status.
+
+#include "FileBytes.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandRun
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class ValidateCommandLineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        WriteBytes(m_dir.filePath(name), bytes);
+        return name;
+    }
+    // Runs the program in the temporary folder.
+    CommandRun Validate(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(QStringLiteral(ORVANE_PROGRAM), QStringList{"--validate"} + arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
+        CommandRun run;
+        run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput().toStdString();
+        run.err = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ValidateCommandLineTest, ValidFilesAreStatusZero)
+{
+    Write("a.xml", "<a/>\n");
+    Write("b.xml", "<!DOCTYPE b [<!ELEMENT b EMPTY>]>\r\n<b/>\r\n");
+    const CommandRun run = Validate({"a.xml", "b.xml"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "a.xml: XML Validated.\nb.xml: XML Validated.\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ValidateCommandLineTest, TheFirstErrorOfEachFileIsOneLineAndStatusOne)
+{
+    Write("ok.xml", "<a/>\n");
+    Write("bad.xml", "<a>\r<b>\r</a>\r");
+    Write("c.dtd", "<!ELEMENT c (#PCDATA>\n");
+    Write("c.xml", "<!DOCTYPE c SYSTEM \"c.dtd\">\n<c/>\n");
+    const CommandRun run = Validate({"bad.xml", "ok.xml", "c.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "bad.xml:3:5: Opening and ending tag mismatch: b line 2 and a\n"
+                       "ok.xml: XML Validated.\n"
+                       "c.dtd:1:21: MixedContentDecl : '|' or ')*' expected\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ValidateCommandLineTest, BadArgumentsAndUnreadableFilesAreStatusTwo)
+{
+    for (const QStringList& arguments : {QStringList{}, QStringList{"--bogus", "a.xml"}}) {
+        const CommandRun run = Validate(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.join(' ').toStdString();
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("--validate"), std::string::npos) << run.err;
+    }
+    Write("bad.xml", "<a>");
+    const CommandRun run = Validate({"missing.xml", "bad.xml", "."});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "bad.xml:1:4: Premature end of data in tag a line 1\n");
+    EXPECT_EQ(run.err, "orvane: cannot read missing.xml: No such file or directory\n"
+                       "orvane: cannot read .: Is a directory\n");
+}
+
+}  // namespace
