@@ -9,6 +9,7 @@
 
 #include <libxml/xmlerror.h>
 
+#include <functional>
 #include <optional>
 
 class XmlJobErrors
@@ -29,6 +30,9 @@ public:
     void Add(const XmlError& error);
     // Gives the first error this place when libxml2 named none.
     void PlaceFirst(const QString& url, int line);
+    // Where the document's own parser is, for errors met in a context of
+    // its own (an external entity being opened); empty outside a read.
+    std::function<XmlError()> here;
     bool HasError() const { return m_first.has_value(); }
     const XmlError& First() const { return *m_first; }
 

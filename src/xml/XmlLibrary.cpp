@@ -26,25 +26,22 @@ bool LocalFileExists(const char* url)
 
 // The line of the reference that asked for the entity, in the file that
 // holds it.
-XmlError ErrorAtReference(xmlParserCtxtPtr ctxt, const QString& reason)
+XmlError ErrorAtReference(const XmlJobErrors& job, xmlParserCtxtPtr ctxt, const QString& reason)
 {
     XmlError error;
-    error.reason = reason;
-    if (!ctxt)
-        return error;
-    for (int i = ctxt->inputNr - 1; i >= 0; --i) {
-        const xmlParserInputPtr input = ctxt->inputTab[i];
-        if (input && input->filename) {
-            error.url = XmlUrlToPath(input->filename);
-            error.line = input->line;
-            error.column = input->col;
-            return error;
-        }
-    }
-    if (ctxt->input) {
+    // An external entity is opened in a context of its own, before it has
+    // any input; the reference is where the document's parser is.
+    if (ctxt && ctxt->inputNr > 0 && ctxt->input) {
         error.line = ctxt->input->line;
         error.column = ctxt->input->col;
+        for (int i = ctxt->inputNr - 1; i >= 0 && error.url.isEmpty(); --i) {
+            if (ctxt->inputTab[i] && ctxt->inputTab[i]->filename)
+                error.url = XmlUrlToPath(ctxt->inputTab[i]->filename);
+        }
+    } else if (job.here) {
+        error = job.here();
     }
+    error.reason = reason;
     return error;
 }
 
@@ -63,7 +60,7 @@ xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlPar
     if (IsNetworkUrl(resource)) {
         if (job) {
             job->Add(ErrorAtReference(
-                ctxt, QStringLiteral("Attempt to load network entity %1 refused: "
+                *job, ctxt, QStringLiteral("Attempt to load network entity %1 refused: "
                                      "validation does not use the network.")
                           .arg(QString::fromUtf8(resource))));
         }

@@ -60,6 +60,13 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
+    job->here = [reader, path = XmlUrlToPath(url.constData())] {
+        XmlError place;
+        place.url = path;
+        place.line = xmlTextReaderGetParserLineNumber(reader);
+        place.column = xmlTextReaderGetParserColumnNumber(reader);
+        return place;
+    };
     xmlSchemaValidCtxtPtr validation = nullptr;
     if (schema) {
         validation = xmlSchemaNewValidCtxt(schema);
@@ -75,6 +82,7 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
     }
     if (result < 0 && !feed.cancelled)
         AddFallbackError(url, QStringLiteral("The document could not be read as XML."));
+    job->here = nullptr;
     xmlFreeTextReader(reader);
     if (validation)
         xmlSchemaFreeValidCtxt(validation);

@@ -163,4 +163,189 @@ TEST_F(XmlValidationTest, AMissingDtdIsAnErrorNamingIt)
     EXPECT_EQ(result.error.line, 1) << result.error;
 }
 
+// ---------------------------------------------------------------------------
+// Schemas
+
+const char kSchema[] =
+    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+    "  <xs:element name=\"a\">\n"
+    "    <xs:complexType><xs:sequence>\n"
+    "      <xs:element name=\"n\" type=\"xs:int\" maxOccurs=\"unbounded\"/>\n"
+    "    </xs:sequence></xs:complexType>\n"
+    "  </xs:element>\n"
+    "</xs:schema>\n";
+
+std::string NoNamespaceDocument(const std::string& schema, const std::string& body)
+{
+    return "<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+           "   xsi:noNamespaceSchemaLocation=\"" + schema + "\">\n" + body + "</a>\n";
+}
+
+TEST_F(XmlValidationTest, NoNamespaceSchemaValidAndInvalid)
+{
+    Write("s.xsd", kSchema);
+    const XmlValidationResult valid = Validate(NoNamespaceDocument("s.xsd", "<n>1</n><n>2</n>\n"));
+    EXPECT_TRUE(valid.valid) << valid.error;
+
+    const XmlValidationResult invalid =
+        Validate(NoNamespaceDocument("s.xsd", "<n>1</n>\n<n>two</n>\n"));
+    ASSERT_FALSE(invalid.valid);
+    EXPECT_EQ(invalid.error.url, Path("doc.xml"));
+    EXPECT_EQ(invalid.error.line, 4) << invalid.error;
+    EXPECT_TRUE(invalid.error.reason.contains("two")) << invalid.error;
+}
+
+TEST_F(XmlValidationTest, SchemasOfSeveralNamespaces)
+{
+    Write("p.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                   "targetNamespace=\"urn:p\" elementFormDefault=\"qualified\">\n"
+                   "<xs:element name=\"p\"><xs:complexType><xs:sequence>"
+                   "<xs:any namespace=\"urn:q\" processContents=\"strict\"/>"
+                   "</xs:sequence></xs:complexType></xs:element></xs:schema>\n");
+    Write("q.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                   "targetNamespace=\"urn:q\"><xs:element name=\"q\" type=\"xs:int\"/>"
+                   "</xs:schema>\n");
+    const std::string head = "<p xmlns=\"urn:p\" xmlns:q=\"urn:q\" "
+                             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+                             " xsi:schemaLocation=\"urn:p p.xsd  urn:q q.xsd\">\n";
+    const XmlValidationResult valid = Validate(head + "<q:q>7</q:q></p>\n");
+    EXPECT_TRUE(valid.valid) << valid.error;
+    const XmlValidationResult invalid = Validate(head + "<q:q>x</q:q></p>\n");
+    ASSERT_FALSE(invalid.valid);
+    EXPECT_EQ(invalid.error.line, 3) << invalid.error;
+}
+
+TEST_F(XmlValidationTest, SchemasThatCannotBeUsedAreErrorsNamingThem)
+{
+    Write("broken.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                        "<xs:element name=\"a\" type=\"nothing\"/>\n</xs:schema>\n");
+    Write("notxml.xsd", "<xs:schema\n");
+    Write("q.xsd", kSchema);
+    struct Case
+    {
+        std::string document;
+        const char* named;
+    };
+    for (const Case& c : {
+             Case{NoNamespaceDocument("missing.xsd", ""), "missing.xsd"},
+             Case{NoNamespaceDocument("broken.xsd", ""), "broken.xsd"},
+             Case{NoNamespaceDocument("notxml.xsd", ""), "notxml.xsd"},
+             Case{NoNamespaceDocument("http://example.com/a.xsd", ""), "http://example.com/a.xsd"},
+             // One of two missing: not skipped as libxml2 skips imports.
+             Case{"<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                  "xsi:schemaLocation=\"urn:q q.xsd urn:r r.xsd\"/>",
+                  "r.xsd"},
+         }) {
+        const XmlValidationResult result = Validate(c.document);
+        ASSERT_FALSE(result.valid) << c.named;
+        EXPECT_TRUE(result.error.reason.contains(c.named)
+                    || result.error.url.endsWith(c.named))
+            << result.error;
+        EXPECT_GT(result.error.line, 0) << result.error;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Untitled documents, long documents
+
+TEST_F(XmlValidationTest, UntitledDocumentsResolveAgainstTheCurrentFolder)
+{
+    Write("u.dtd", "<!ELEMENT a EMPTY>\n");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const XmlValidationResult valid = ValidateXml("<!DOCTYPE a SYSTEM \"u.dtd\">\n<a/>\n", {});
+    const XmlValidationResult invalid =
+        ValidateXml("<!DOCTYPE a SYSTEM \"u.dtd\">\n<a>\n<b/></a>\n", {});
+    QDir::setCurrent(before);
+    EXPECT_TRUE(valid.valid) << valid.error;
+    ASSERT_FALSE(invalid.valid);
+    EXPECT_EQ(invalid.error.url, QString()) << invalid.error;
+    EXPECT_EQ(invalid.error.line, 3) << invalid.error;
+}
+
+TEST_F(XmlValidationTest, LinesPast65535)
+{
+    std::string lines;
+    for (int i = 0; i < 70000; ++i)
+        lines += "<n/>\r\n";
+    const XmlValidationResult wellFormed = Validate("<a>\r\n" + lines + "</b>\r\n");
+    ASSERT_FALSE(wellFormed.valid);
+    EXPECT_EQ(wellFormed.error.line, 70002) << wellFormed.error;
+
+    const XmlValidationResult valid = Validate(
+        "<!DOCTYPE a [<!ELEMENT a (n|m)*><!ELEMENT n EMPTY>]>\n<a>\n" + lines + "<m/></a>\n");
+    ASSERT_FALSE(valid.valid);
+    EXPECT_EQ(valid.error.line, 70003) << valid.error;
+}
+
+// ---------------------------------------------------------------------------
+// Hostile documents
+
+TEST_F(XmlValidationTest, EntityBombIsRefused)
+{
+    std::string dtd = "<!DOCTYPE a [\n<!ELEMENT a (#PCDATA)>\n<!ENTITY l0 \"lol\">\n";
+    for (int i = 1; i < 10; ++i) {
+        dtd += "<!ENTITY l" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            dtd += "&l" + std::to_string(i - 1) + ";";
+        dtd += "\">\n";
+    }
+    const XmlValidationResult result = Validate(dtd + "]>\n<a>&l9;</a>\n");
+    ASSERT_FALSE(result.valid);
+    EXPECT_TRUE(result.error.reason.contains("entit", Qt::CaseInsensitive)) << result.error;
+}
+
+TEST_F(XmlValidationTest, NetworkEntitiesAreNotFetched)
+{
+    // A DTD and an entity on the network; nothing listens there, so a
+    // fetch would fail too, but with another message.
+    const std::pair<std::string, int> cases[] = {
+        {"<!DOCTYPE a SYSTEM \"http://127.0.0.1:9/a.dtd\">\n<a/>\n", 1},
+        {"<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e SYSTEM \"http://127.0.0.1:9/e\">]>\n"
+         "<a>\n&e;</a>\n", 3},
+    };
+    for (const auto& [document, line] : cases) {
+        const XmlValidationResult result = Validate(document);
+        ASSERT_FALSE(result.valid);
+        // Where the reference is, in the document.
+        EXPECT_EQ(result.error.url, Path("doc.xml")) << result.error;
+        EXPECT_EQ(result.error.line, line) << result.error;
+        EXPECT_TRUE(result.error.reason.contains("http://127.0.0.1:9/")) << result.error;
+        EXPECT_TRUE(result.error.reason.contains("network")) << result.error;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Jobs
+
+TEST_F(XmlValidationTest, JobsOnTwoThreadsKeepTheirOwnErrors)
+{
+    Write("t.dtd", "<!ELEMENT a (b)*>\n<!ELEMENT b EMPTY>\n");
+    const std::string first = "<!DOCTYPE a SYSTEM \"t.dtd\">\n<a><b/>\n<c/></a>\n";
+    const std::string second = "<a>\n\n<b></a>\n";
+    const auto run = [&](const std::string& text, QString& failure) {
+        for (int i = 0; i < 200 && failure.isEmpty(); ++i) {
+            const XmlValidationResult r = ValidateXml(text, Path("doc.xml"));
+            if (r.valid || r.error.line != (text == first ? 3 : 3)
+                || r.error.reason.contains("mismatch") == (text == first))
+                failure = QStringLiteral("%1: %2").arg(r.error.line).arg(r.error.reason);
+        }
+    };
+    QString firstFailure, secondFailure;
+    std::thread a([&] { run(first, firstFailure); });
+    std::thread b([&] { run(second, secondFailure); });
+    a.join();
+    b.join();
+    EXPECT_EQ(firstFailure, QString());
+    EXPECT_EQ(secondFailure, QString());
+}
+
+TEST_F(XmlValidationTest, ACancelledJobSaysSo)
+{
+    const std::atomic<bool> cancel{true};
+    const XmlValidationResult result = ValidateXml("<a>\n<b/>\n</a>", Path("doc.xml"), &cancel);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.valid);
+}
+
 }  // namespace
