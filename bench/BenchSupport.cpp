@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,8 +155,9 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& o
     g_child = pid;
     ::alarm(timeoutSeconds);
     int status = 0;
+    struct rusage usage = {};
     pid_t waited;
-    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    while ((waited = ::wait4(pid, &status, 0, &usage)) < 0 && errno == EINTR) {
     }
     run.seconds = SecondsSince(start);
     ::alarm(0);
@@ -166,6 +168,7 @@ ProcessRun RunProcess(const std::vector<std::string>& argv, const std::string& o
     }
     run.started = true;
     run.status = status;
+    run.peakRssKb = usage.ru_maxrss;
     return run;
 }
 

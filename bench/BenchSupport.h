@@ -49,6 +49,7 @@ struct ProcessRun
     bool started = false;  // false: it could not be started (message printed)
     int status = 0;  // as waitpid reports it
     double seconds = 0;  // from starting it to its end
+    long peakRssKb = 0;  // the child's peak resident memory, as wait4 reports it
 };
 // Runs argv (argv[0] looked up on PATH when it has no '/') with stdin from
 // /dev/null and stdout, stderr going to the named files (truncated; may be

@@ -1,6 +1,8 @@
 // Writes the benchmark corpus: three XML files of 1, 10 and 100 MiB, a
 // folder tree of mixed text files, a larger tree for Find in Files with a
-// word planted at known lines, and a 1 GiB file without a line feed. The
+// word planted at known lines, a 1 GiB file without a line feed, and a
+// 10 MiB XML document valid against its internal DTD with a copy that has
+// one validity error near its end. The
 // output depends only on the seeds below, so figures from different
 // machines and runs load the same bytes.
 //
@@ -912,12 +914,191 @@ bool MakeOneLineCorpus(const fs::path& dir)
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// A catalog valid against its internal DTD: content models, enumerations,
+// IDs with references back to them, and an entity, so that validation has
+// all of its usual work to do.
+
+constexpr const char* kDtdMarker = ".dtd-complete-v1";
+
+constexpr const char* kCatalogDtd =
+    "<!DOCTYPE catalog [\n"
+    "<!ELEMENT catalog (section+)>\n"
+    "<!ATTLIST catalog version CDATA #REQUIRED>\n"
+    "<!ELEMENT section (title, (item | note | section)*)>\n"
+    "<!ATTLIST section id ID #REQUIRED name CDATA #IMPLIED>\n"
+    "<!ELEMENT item (name, price?, description?, keyword*)>\n"
+    "<!ATTLIST item id ID #REQUIRED\n"
+    "               status (active | retired | draft) #REQUIRED\n"
+    "               ref IDREF #IMPLIED>\n"
+    "<!ELEMENT title (#PCDATA)>\n"
+    "<!ELEMENT name (#PCDATA)>\n"
+    "<!ELEMENT price (#PCDATA)>\n"
+    "<!ATTLIST price currency (EUR | USD | GBP) \"EUR\">\n"
+    "<!ELEMENT description (#PCDATA | em | code)*>\n"
+    "<!ELEMENT em (#PCDATA)>\n"
+    "<!ELEMENT code (#PCDATA)>\n"
+    "<!ELEMENT keyword (#PCDATA)>\n"
+    "<!ELEMENT note (#PCDATA)>\n"
+    "<!ENTITY maker \"Example Trading Company\">\n"
+    "]>\n";
+
+class DtdCatalogWriter
+{
+public:
+    DtdCatalogWriter(std::string& out, Rng& rng) : m_out(out), m_rng(rng) {}
+
+    void Document(std::size_t targetBytes)
+    {
+        const std::size_t end = m_out.size() + targetBytes;
+        m_out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        m_out += kCatalogDtd;
+        m_out += "<catalog version=\"2.1\">\n";
+        while (m_out.size() < end)
+            Section(1, end);
+        m_out += "</catalog>\n";
+    }
+
+private:
+    void Indent(int level) { m_out.append(std::size_t(level) * 2, ' '); }
+
+    void Section(int level, std::size_t end)
+    {
+        Indent(level);
+        m_out += "<section id=\"s" + std::to_string(m_nextId++) + '"';
+        if (m_rng.Chance(50)) {
+            m_out += " name=\"";
+            AppendWord(m_out, m_rng);
+            m_out += '"';
+        }
+        m_out += ">\n";
+        Indent(level + 1);
+        m_out += "<title>";
+        AppendText(m_out, m_rng, m_rng.Range(8, 40), false);
+        m_out += "</title>\n";
+        const int children = m_rng.Range(3, 12);
+        for (int i = 0; i < children && m_out.size() < end; ++i) {
+            const std::uint32_t kind = m_rng.Below(100);
+            if (kind < 8 && level < 4)
+                Section(level + 1, end);
+            else if (kind < 20)
+                Note(level + 1);
+            else
+                Item(level + 1);
+        }
+        Indent(level);
+        m_out += "</section>\n";
+    }
+
+    void Note(int level)
+    {
+        Indent(level);
+        m_out += "<note>";
+        AppendText(m_out, m_rng, m_rng.Range(20, 90), true);
+        m_out += "</note>\n";
+    }
+
+    void Item(int level)
+    {
+        static constexpr std::array statuses = {"active", "active", "retired", "draft"};
+        static constexpr std::array currencies = {"EUR", "USD", "GBP"};
+        const unsigned id = m_nextId++;
+        Indent(level);
+        m_out += "<item id=\"i" + std::to_string(id) + "\" status=\"" + Pick(m_rng, statuses)
+            + '"';
+        if (!m_items.empty() && m_rng.Chance(30))
+            m_out += " ref=\"i" + std::to_string(m_items[m_rng.Below(m_items.size())]) + '"';
+        m_out += ">\n";
+        m_items.push_back(id);
+        Indent(level + 1);
+        m_out += "<name>";
+        AppendText(m_out, m_rng, m_rng.Range(5, 30), false);
+        m_out += "</name>\n";
+        if (m_rng.Chance(70)) {
+            Indent(level + 1);
+            m_out += "<price";
+            if (m_rng.Chance(50))
+                m_out += std::string(" currency=\"") + Pick(m_rng, currencies) + '"';
+            const std::uint32_t cents = m_rng.Below(100000);
+            char price[32];
+            std::snprintf(price, sizeof price, ">%u.%02u</price>\n", cents / 100, cents % 100);
+            m_out += price;
+        }
+        if (m_rng.Chance(60)) {
+            Indent(level + 1);
+            m_out += "<description>";
+            AppendText(m_out, m_rng, m_rng.Range(30, 200), true);
+            if (m_rng.Chance(20))
+                m_out += " by &maker;";
+            if (m_rng.Chance(30)) {
+                const std::string tag = m_rng.Chance(50) ? "em" : "code";
+                m_out += " <" + tag + '>';
+                AppendWord(m_out, m_rng);
+                m_out += "</" + tag + '>';
+            }
+            m_out += "</description>\n";
+        }
+        const int keywords = m_rng.Range(0, 3);
+        for (int i = 0; i < keywords; ++i) {
+            Indent(level + 1);
+            m_out += "<keyword>";
+            AppendWord(m_out, m_rng);
+            m_out += "</keyword>\n";
+        }
+        Indent(level);
+        m_out += "</item>\n";
+    }
+
+    std::string& m_out;
+    Rng& m_rng;
+    unsigned m_nextId = 1;
+    std::vector<unsigned> m_items;
+};
+
+// dtd-valid.xml, and dtd-invalid.xml with the status of its last item out of
+// the enumeration; dtd-invalid.line holds that item's line.
+bool MakeDtdCorpus(const fs::path& dir)
+{
+    const fs::path valid = dir / "dtd-valid.xml";
+    const fs::path invalid = dir / "dtd-invalid.xml";
+    const fs::path lineFile = dir / "dtd-invalid.line";
+    if (fs::exists(dir / kDtdMarker) && fs::exists(valid) && fs::exists(invalid)
+        && fs::exists(lineFile)) {
+        std::printf("gen_corpus: %s is up to date\n", valid.c_str());
+        return true;
+    }
+    std::error_code ec;
+    fs::remove(dir / kDtdMarker, ec);
+    std::string out;
+    out.reserve((std::size_t(10) << 20) + (1 << 16));
+    Rng rng(0xd7d5eedULL);
+    DtdCatalogWriter(out, rng).Document(std::size_t(10) << 20);
+    if (!WriteFile(valid, out))
+        return false;
+    const std::string before = "status=\"";
+    const std::size_t at = out.rfind(before);
+    if (at == std::string::npos) {
+        std::fprintf(stderr, "gen_corpus: no item in %s\n", valid.c_str());
+        return false;
+    }
+    const std::size_t valueEnd = out.find('"', at + before.size());
+    out.replace(at + before.size(), valueEnd - at - before.size(), "withdrawn");
+    const long line = 1 + long(std::count(out.begin(), out.begin() + long(at), '\n'));
+    if (!WriteFile(invalid, out) || !WriteFile(lineFile, "line " + std::to_string(line) + "\n")
+        || !WriteFile(dir / kDtdMarker, "1\n"))
+        return false;
+    std::printf("gen_corpus: wrote %s and %s (error on line %ld)\n", valid.c_str(),
+                invalid.c_str(), line);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     fs::path dir = argc > 1 ? argv[1] : "/tmp/orvane-corpus";
-    if (!MakeMainCorpus(dir) || !MakeFifCorpus(dir) || !MakeOneLineCorpus(dir))
+    if (!MakeMainCorpus(dir) || !MakeFifCorpus(dir) || !MakeOneLineCorpus(dir)
+        || !MakeDtdCorpus(dir))
         return 1;
     return 0;
 }

@@ -22,7 +22,7 @@ bool AsciiCompatible(const char* bytes, long size)
         return false;
     if ((a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE))
         return false;
-    return !(a == 0x4C && b == 0x6F);
+    return !(a == 0x4C && b == 0x6F && byte(2) == 0xA7 && byte(3) == 0x94);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "FileBytes.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,10 +29,13 @@ protected:
         return name;
     }
     // Runs the program in the temporary folder.
-    CommandRun Validate(const QStringList& arguments)
+    CommandRun Validate(const QStringList& arguments, const QString& catalogs = {})
     {
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XML_CATALOG_FILES"), catalogs);
+        process.setProcessEnvironment(environment);
         process.start(QStringLiteral(ORVANE_PROGRAM), QStringList{"--validate"} + arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
         CommandRun run;
@@ -82,6 +86,27 @@ TEST_F(ValidateCommandLineTest, BadArgumentsAndUnreadableFilesAreStatusTwo)
     EXPECT_EQ(run.out, "bad.xml:1:4: Premature end of data in tag a line 1\n");
     EXPECT_EQ(run.err, "orvane: cannot read missing.xml: No such file or directory\n"
                        "orvane: cannot read .: Is a directory\n");
+}
+
+TEST_F(ValidateCommandLineTest, PublicIdentifiersResolveThroughTheCatalogs)
+{
+    Write("local.dtd", "<!ELEMENT doc EMPTY>\n");
+    Write("catalog.xml",
+          "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
+          "  <public publicId=\"-//Orvane//DTD Test//EN\" uri=\"local.dtd\"/>\n"
+          "</catalog>\n");
+    Write("doc.xml", "<!DOCTYPE doc PUBLIC \"-//Orvane//DTD Test//EN\"\n"
+                     "  \"http://127.0.0.1:9/test.dtd\">\n<doc/>\n");
+    const CommandRun offline = Validate({"doc.xml"}, m_dir.filePath("catalog.xml"));
+    EXPECT_EQ(offline.status, 0);
+    EXPECT_EQ(offline.out, "doc.xml: XML Validated.\n");
+    EXPECT_EQ(offline.err, "");
+
+    // Without the entry the DTD would have to come from the network.
+    const CommandRun unknown = Validate({"doc.xml"}, m_dir.filePath("none.xml"));
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.out.find("doc.xml:2:"), std::string::npos) << unknown.out;
+    EXPECT_NE(unknown.out.find("network"), std::string::npos) << unknown.out;
 }
 
 }  // namespace

@@ -154,6 +154,20 @@ TEST_F(XmlValidationTest, ExternalDtdBesideTheFile)
     EXPECT_EQ(broken.error.line, 2) << broken.error;
 }
 
+TEST_F(XmlValidationTest, FolderNamesThatAreNotPlainUrls)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("a b%20c#d"));
+    Write("a b%20c#d/e.dtd", "<!ELEMENT e EMPTY>\n<!ELEMENT f (#PCDATA>\n");
+    const XmlValidationResult result =
+        Validate("<!DOCTYPE e SYSTEM \"e.dtd\">\n<e/>\n", "a b%20c#d/doc.xml");
+    ASSERT_FALSE(result.valid);
+    EXPECT_EQ(result.error.url, Path("a b%20c#d/e.dtd")) << result.error;
+    EXPECT_EQ(result.error.line, 2) << result.error;
+
+    const XmlValidationResult inDocument = Validate("<e>\n</f>\n", "a b%20c#d/doc.xml");
+    EXPECT_EQ(inDocument.error.url, Path("a b%20c#d/doc.xml")) << inDocument.error;
+}
+
 TEST_F(XmlValidationTest, AMissingDtdIsAnErrorNamingIt)
 {
     const XmlValidationResult result =
