@@ -25,6 +25,15 @@ void AddFallbackError(const QByteArray& url, const QString& reason)
     }
 }
 
+// The parser goes on after errors it can recover from; the first is all
+// that is reported, so the rest of a large document need not be read.
+void ReportAndStop(void* ctxt, xmlErrorPtr error)
+{
+    XmlJobErrors::Report(nullptr, error);
+    if (XmlJobErrors::Current()->HasError())
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(ctxt));
+}
+
 }  // namespace
 
 void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
@@ -32,7 +41,8 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;
-    sax.serror = &XmlJobErrors::Report;
+    // No user data: the handlers get the context itself.
+    sax.serror = &ReportAndStop;
     xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt) {
