@@ -2,19 +2,25 @@
 
 #include "xml/XmlUrl.h"
 
+#include <libxml/globals.h>
+
 namespace {
 
 thread_local XmlJobErrors* t_current = nullptr;
 
 }  // namespace
 
-XmlJobErrors::XmlJobErrors() : m_outer(t_current)
+XmlJobErrors::XmlJobErrors()
+    : m_outer(t_current), m_outerFallback(xmlStructuredError),
+      m_outerFallbackContext(xmlStructuredErrorContext)
 {
     t_current = this;
+    xmlSetStructuredErrorFunc(nullptr, &KeepNote);
 }
 
 XmlJobErrors::~XmlJobErrors()
 {
+    xmlSetStructuredErrorFunc(m_outerFallbackContext, m_outerFallback);
     t_current = m_outer;
 }
 
@@ -39,10 +45,21 @@ void XmlJobErrors::Report(void*, xmlErrorPtr error)
     job->Add(row);
 }
 
+void XmlJobErrors::KeepNote(void*, xmlErrorPtr error)
+{
+    XmlJobErrors* job = t_current;
+    if (job && error && error->domain == XML_FROM_I18N && error->message
+        && job->m_encodingNote.isEmpty())
+        job->m_encodingNote = QString::fromUtf8(error->message).trimmed();
+}
+
 void XmlJobErrors::Add(const XmlError& error)
 {
-    if (!m_first)
-        m_first = error;
+    if (m_first)
+        return;
+    m_first = error;
+    if (!m_encodingNote.isEmpty())
+        m_first->reason += QStringLiteral(" (%1)").arg(m_encodingNote);
 }
 
 void XmlJobErrors::PlaceFirst(const QString& url, int line)

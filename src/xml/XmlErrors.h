@@ -3,7 +3,11 @@
 // set on each parser, schema or reader context; the handler finds the job of
 // its own thread, so jobs on different threads never see each other's
 // errors, and contexts that libxml2 makes by itself (a schema's documents)
-// can be pointed at it too.
+// can be pointed at it too. The few messages libxml2 raises without any
+// context go to a fallback handler that libxml2 keeps per thread; while a
+// job runs they do not reach standard error, and an encoding converter's
+// complaint, which says more than the parser's own error about the same
+// bytes, is added to that error.
 
 #include "xml/XmlValidation.h"
 
@@ -37,6 +41,11 @@ public:
     const XmlError& First() const { return *m_first; }
 
 private:
+    static void KeepNote(void* unused, xmlErrorPtr error);
+
     std::optional<XmlError> m_first;
+    QString m_encodingNote;
     XmlJobErrors* m_outer;
+    xmlStructuredErrorFunc m_outerFallback;
+    void* m_outerFallbackContext;
 };

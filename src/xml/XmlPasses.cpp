@@ -36,6 +36,14 @@ void ReportAndStop(void* ctxt, xmlErrorPtr error)
 
 }  // namespace
 
+void FreeSaxParser(xmlParserCtxtPtr ctxt)
+{
+    if (ctxt->myDoc)
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    xmlFreeParserCtxt(ctxt);
+}
+
 void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
 {
     xmlSAXHandler sax;
@@ -56,7 +64,7 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     xmlParseDocument(ctxt);
     if (!ctxt->wellFormed && !feed.cancelled)
         AddFallbackError(url, QStringLiteral("The document is not well-formed."));
-    xmlFreeParserCtxt(ctxt);
+    FreeSaxParser(ctxt);
 }
 
 void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema)

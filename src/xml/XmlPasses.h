@@ -15,5 +15,10 @@
 void CheckWellFormed(XmlFeed& feed, const QByteArray& url);
 void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema);
 
+// Frees a context that parsed with SAX callbacks only, and the stand-in
+// document libxml2 makes in it to keep entity declarations when there is no
+// tree.
+void FreeSaxParser(xmlParserCtxtPtr ctxt);
+
 // The options every read of a document starts from.
 constexpr int kBaseParseOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;

@@ -1,5 +1,7 @@
 #include "xml/XmlProlog.h"
 
+#include "xml/XmlPasses.h"
+
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -78,6 +80,6 @@ XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
             reinterpret_cast<const xmlChar*>(url.constData())));
     xmlParseDocument(ctxt);
-    xmlFreeParserCtxt(ctxt);
+    FreeSaxParser(ctxt);
     return reading.prolog;
 }

@@ -72,6 +72,16 @@ TEST_F(ValidateCommandLineTest, TheFirstErrorOfEachFileIsOneLineAndStatusOne)
     EXPECT_EQ(run.err, "");
 }
 
+TEST_F(ValidateCommandLineTest, BytesTheDeclaredEncodingCannotConvertAreOneErrorLine)
+{
+    Write("e.xml", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<a>\xbc\n\xff\xff</a>\n");
+    const CommandRun run = Validate({"e.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "e.xml:2:4: Premature end of data in tag a line 2 (input conversion "
+                       "failed due to input error, bytes 0xBC 0x0A 0xFF 0xFF)\n");
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(ValidateCommandLineTest, BadArgumentsAndUnreadableFilesAreStatusTwo)
 {
     for (const QStringList& arguments : {QStringList{}, QStringList{"--bogus", "a.xml"}}) {
