@@ -18,9 +18,17 @@ struct PrologReading
     xmlParserCtxtPtr ctxt = nullptr;
 };
 
-void OnInternalSubset(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+void OnInternalSubset(void* context, const xmlChar*, const xmlChar* publicId,
+                      const xmlChar* systemId)
 {
-    static_cast<PrologReading*>(context)->prolog.doctype = true;
+    XmlProlog& prolog = static_cast<PrologReading*>(context)->prolog;
+    prolog.doctype = true;
+    prolog.doctypeDeclaresElements = publicId || systemId;
+}
+
+void OnElementDecl(void* context, const xmlChar*, int, xmlElementContentPtr)
+{
+    static_cast<PrologReading*>(context)->prolog.doctypeDeclaresElements = true;
 }
 
 void OnIgnoredError(void*, xmlErrorPtr) {}
@@ -67,6 +75,7 @@ XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url)
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;
     sax.internalSubset = &OnInternalSubset;
+    sax.elementDecl = &OnElementDecl;
     sax.startElementNs = &OnRootElement;
     sax.serror = &OnIgnoredError;
     PrologReading reading;

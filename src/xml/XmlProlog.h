@@ -18,6 +18,9 @@ struct XmlSchemaRef
 struct XmlProlog
 {
     bool doctype = false;
+    // The DOCTYPE names an external DTD or declares elements, rather than
+    // declaring entities only.
+    bool doctypeDeclaresElements = false;
     QList<XmlSchemaRef> schemas;
     int rootLine = 0;  // the line that ends the root's start tag
 };

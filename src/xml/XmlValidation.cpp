@@ -35,8 +35,10 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
             CheckWellFormed(feed, url);
         } else {
             // A DOCTYPE and a schema both: the DTD first, then the schema
-            // with the DTD's entities and default attributes.
-            if (prolog.doctype)
+            // with the DTD's entities and default attributes. A DOCTYPE that
+            // only declares entities for a schema's document is no DTD to
+            // validate against.
+            if (prolog.doctype && (prolog.schemas.isEmpty() || prolog.doctypeDeclaresElements))
                 ReadAndValidate(feed, url, kBaseParseOptions | XML_PARSE_DTDVALID, nullptr);
             if (!prolog.schemas.isEmpty() && !errors.HasError() && !feed.cancelled
                 && !feed.readFailed) {

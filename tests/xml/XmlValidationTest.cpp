@@ -209,6 +209,26 @@ TEST_F(XmlValidationTest, NoNamespaceSchemaValidAndInvalid)
     EXPECT_TRUE(invalid.error.reason.contains("two")) << invalid.error;
 }
 
+TEST_F(XmlValidationTest, SchemaWithTheEntitiesOfADoctype)
+{
+    Write("s.xsd", kSchema);
+    const std::string entities = "<!DOCTYPE a [<!ENTITY one \"1\"><!ENTITY x \"x\">]>\n";
+    const XmlValidationResult valid =
+        Validate(entities + NoNamespaceDocument("s.xsd", "<n>&one;</n>\n"));
+    EXPECT_TRUE(valid.valid) << valid.error;
+    const XmlValidationResult invalid =
+        Validate(entities + NoNamespaceDocument("s.xsd", "<n>&one;</n>\n<n>&x;</n>\n"));
+    ASSERT_FALSE(invalid.valid);
+    EXPECT_EQ(invalid.error.line, 5) << invalid.error;
+
+    // A DOCTYPE that declares elements is validated against too.
+    const XmlValidationResult both = Validate(
+        "<!DOCTYPE a [<!ELEMENT a (m)>]>\n" + NoNamespaceDocument("s.xsd", "<n>1</n>\n"));
+    ASSERT_FALSE(both.valid);
+    EXPECT_TRUE(both.error.reason.contains("DTD") || both.error.reason.contains("declar"))
+        << both.error;
+}
+
 TEST_F(XmlValidationTest, SchemasOfSeveralNamespaces)
 {
     Write("p.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
