@@ -47,15 +47,19 @@ QByteArray AttributeText(const QByteArray& value)
     return text;
 }
 
-// Imports every schema, each for its own namespace.
+// Imports every schema for its namespace; one without a namespace is
+// included, as a schema without a target namespace cannot import it.
 QByteArray ImportingSchema(const QList<ResolvedSchema>& schemas)
 {
     QByteArray text = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n";
     for (const ResolvedSchema& schema : schemas) {
-        text += "<xs:import";
-        if (!schema.nameSpace.isEmpty())
-            text += " namespace=\"" + AttributeText(schema.nameSpace) + '"';
-        text += " schemaLocation=\"" + AttributeText(schema.location) + "\"/>\n";
+        const QByteArray location = AttributeText(schema.location);
+        if (schema.nameSpace.isEmpty()) {
+            text += "<xs:include schemaLocation=\"" + location + "\"/>\n";
+        } else {
+            text += "<xs:import namespace=\"" + AttributeText(schema.nameSpace)
+                + "\" schemaLocation=\"" + location + "\"/>\n";
+        }
     }
     return text + "</xs:schema>\n";
 }

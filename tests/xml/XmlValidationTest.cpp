@@ -239,14 +239,24 @@ TEST_F(XmlValidationTest, SchemasOfSeveralNamespaces)
     Write("q.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
                    "targetNamespace=\"urn:q\"><xs:element name=\"q\" type=\"xs:int\"/>"
                    "</xs:schema>\n");
-    const std::string head = "<p xmlns=\"urn:p\" xmlns:q=\"urn:q\" "
-                             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-                             " xsi:schemaLocation=\"urn:p p.xsd  urn:q q.xsd\">\n";
-    const XmlValidationResult valid = Validate(head + "<q:q>7</q:q></p>\n");
-    EXPECT_TRUE(valid.valid) << valid.error;
-    const XmlValidationResult invalid = Validate(head + "<q:q>x</q:q></p>\n");
-    ASSERT_FALSE(invalid.valid);
-    EXPECT_EQ(invalid.error.line, 3) << invalid.error;
+    Write("n.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                   "<xs:element name=\"p\"><xs:complexType><xs:sequence>"
+                   "<xs:any namespace=\"urn:q\" processContents=\"strict\"/>"
+                   "</xs:sequence></xs:complexType></xs:element></xs:schema>\n");
+    // Two namespaces; a namespace and no namespace.
+    for (const std::string& head : {
+             "<p xmlns=\"urn:p\" xmlns:q=\"urn:q\" "
+             "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+             " xsi:schemaLocation=\"urn:p p.xsd  urn:q q.xsd\">\n"s,
+             "<p xmlns:q=\"urn:q\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+             " xsi:noNamespaceSchemaLocation=\"n.xsd\" xsi:schemaLocation=\"urn:q q.xsd\">\n"s,
+         }) {
+        const XmlValidationResult valid = Validate(head + "<q:q>7</q:q></p>\n");
+        EXPECT_TRUE(valid.valid) << valid.error;
+        const XmlValidationResult invalid = Validate(head + "<q:q>x</q:q></p>\n");
+        ASSERT_FALSE(invalid.valid);
+        EXPECT_EQ(invalid.error.line, 3) << invalid.error;
+    }
 }
 
 TEST_F(XmlValidationTest, SchemasThatCannotBeUsedAreErrorsNamingThem)
