@@ -366,11 +366,11 @@ TEST_F(XmlValidationTest, JobsOnTwoThreadsKeepTheirOwnErrors)
 {
     Write("t.dtd", "<!ELEMENT a (b)*>\n<!ELEMENT b EMPTY>\n");
     const std::string first = "<!DOCTYPE a SYSTEM \"t.dtd\">\n<a><b/>\n<c/></a>\n";
-    const std::string second = "<a>\n\n<b></a>\n";
+    const std::string second = "<a>\n\n\n<b></a>\n";
     const auto run = [&](const std::string& text, QString& failure) {
         for (int i = 0; i < 200 && failure.isEmpty(); ++i) {
             const XmlValidationResult r = ValidateXml(text, Path("doc.xml"));
-            if (r.valid || r.error.line != (text == first ? 3 : 3)
+            if (r.valid || r.error.line != (text == first ? 3 : 4)
                 || r.error.reason.contains("mismatch") == (text == first))
                 failure = QStringLiteral("%1: %2").arg(r.error.line).arg(r.error.reason);
         }
