@@ -2,6 +2,7 @@
 // the first error is reported, which DTD or schema is used, and that a
 // hostile document neither runs away nor reaches the network.
 
+#include "xml/XmlSourceValidation.h"
 #include "xml/XmlValidation.h"
 
 #include "CaseName.h"
@@ -12,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -384,12 +388,57 @@ TEST_F(XmlValidationTest, JobsOnTwoThreadsKeepTheirOwnErrors)
     EXPECT_EQ(secondFailure, QString());
 }
 
-TEST_F(XmlValidationTest, ACancelledJobSaysSo)
+// Raises the cancel flag once the job has read past a point, as closing the
+// document would in the middle of a validation.
+class CancellingSource : public MemoryTextSource
 {
-    const std::atomic<bool> cancel{true};
-    const XmlValidationResult result = ValidateXml("<a>\n<b/>\n</a>", Path("doc.xml"), &cancel);
-    EXPECT_TRUE(result.cancelled);
-    EXPECT_FALSE(result.valid);
+public:
+    CancellingSource(std::string_view text, std::size_t cancelAt)
+        : MemoryTextSource(text), m_cancelAt(cancelAt)
+    {
+    }
+    std::atomic<bool> cancel{false};
+    std::size_t read = 0;
+
+protected:
+    long ReadRaw(char* into, std::size_t size) override
+    {
+        const long got = MemoryTextSource::ReadRaw(into, size);
+        read += std::size_t(std::max(got, 0L));
+        if (read >= m_cancelAt)
+            cancel = true;
+        return got;
+    }
+
+private:
+    std::size_t m_cancelAt;
+};
+
+TEST_F(XmlValidationTest, ACancelledJobStopsAndSaysSo)
+{
+    const std::atomic<bool> cancelled{true};
+    const XmlValidationResult before = ValidateXml("<a>\n<b/>\n</a>", Path("doc.xml"), &cancelled);
+    EXPECT_TRUE(before.cancelled);
+    EXPECT_FALSE(before.valid);
+
+    std::string items;
+    for (int i = 0; i < 100000; ++i)
+        items += "<b>text</b>\n";
+    for (const std::string& document :
+         {"<a>\n" + items + "</a>\n", "<!DOCTYPE a [<!ELEMENT a (b*)><!ELEMENT b (#PCDATA)>]>\n<a>\n"
+                                         + items + "</a>\n"}) {
+        // Valid when not cancelled.
+        CancellingSource whole(document, SIZE_MAX);
+        EXPECT_TRUE(ValidateXmlSource(whole, Path("doc.xml"), &whole.cancel).valid);
+
+        CancellingSource source(document, document.size() / 4);
+        const XmlValidationResult result = ValidateXmlSource(source, Path("doc.xml"),
+                                                             &source.cancel);
+        EXPECT_TRUE(result.cancelled);
+        EXPECT_FALSE(result.valid);
+        // Stopped soon after, not at the end.
+        EXPECT_LT(source.read, document.size() / 2);
+    }
 }
 
 }  // namespace
