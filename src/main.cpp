@@ -2,6 +2,7 @@
 #include "app/StartupProbe.h"
 #include "framework/QtPrompter.h"
 #include "framework/UnattendedPrompter.h"
+#include "resources/CommandLineUsage.h"
 #include "search/FindInFilesCommandLine.h"
 #include "xml/ValidateCommandLine.h"
 

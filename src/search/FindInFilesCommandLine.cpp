@@ -1,5 +1,7 @@
 #include "search/FindInFilesCommandLine.h"
 
+#include "resources/CommandLineUsage.h"
+
 #include "search/FindInFilesEngine.h"
 
 #include <QFile>
@@ -9,41 +11,6 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage:\n"
-    "  orvane [FILE]           Start the editor, opening FILE when one is given.\n"
-    "  orvane --find-in-files TEXT --root DIR [--types LIST] [--subfolders]\n"
-    "         [--match-case] [--whole-word]\n"
-    "                          Find in Files without a window: print\n"
-    "                          PATH:LINE:COLUMN: LINE for every occurrence, then\n"
-    "                          the count line \"N item(s) found.\". A long line\n"
-    "                          is shown only around the hit, with \"...\" where it\n"
-    "                          is cut. Files and folders that cannot be read are\n"
-    "                          named on standard error.\n"
-    "      TEXT                Find what: the text to look for.\n"
-    "      --root DIR          Root path: the folder whose files are searched.\n"
-    "      --types LIST        File types: file name patterns separated by ';' or\n"
-    "                          ',', such as \"*.xml;*.xsl\" (default: every file).\n"
-    "      --subfolders        Search subfolders: the root's sub-folders too.\n"
-    "      --match-case        Match case (otherwise ASCII letters match in\n"
-    "                          either case).\n"
-    "      --whole-word        Match whole word only.\n"
-    "  orvane --validate FILE...\n"
-    "                          Validate each FILE as XML without a window: check\n"
-    "                          that it is well-formed and valid against the DTD\n"
-    "                          of its DOCTYPE or the schemas its root element\n"
-    "                          names (xsi:schemaLocation,\n"
-    "                          xsi:noNamespaceSchemaLocation). Print\n"
-    "                          \"FILE: XML Validated.\" or, for the first error,\n"
-    "                          PATH:LINE:COLUMN: REASON, where PATH is the file\n"
-    "                          the error lies in (FILE, or its DTD or schema) and\n"
-    "                          LINE and COLUMN are 0 when not known. Nothing is\n"
-    "                          fetched from the network.\n"
-    "  orvane --help           Print this text.\n"
-    "Exit status of --find-in-files: 0 something found, 1 nothing found,\n"
-    "2 bad arguments or a root folder that cannot be listed.\n"
-    "Exit status of --validate: 0 every file valid, 1 any file not valid,\n"
-    "2 bad arguments or a file that cannot be read.\n";
 
 // Collects output and writes it in large blocks.
 class Writer
@@ -93,7 +60,7 @@ int BadArguments(std::FILE* err, const QString& message)
 {
     const QByteArray text = "orvane: " + message.toLocal8Bit() + "\n\n";
     std::fputs(text.constData(), err);
-    std::fputs(kUsage, err);
+    std::fputs(CommandLineUsage(), err);
     std::fflush(err);
     return 2;
 }
@@ -103,11 +70,6 @@ int BadArguments(std::FILE* err, const QString& message)
 bool IsFindInFilesCommand(const QStringList& arguments)
 {
     return !arguments.isEmpty() && arguments.first() == QLatin1String("--find-in-files");
-}
-
-const char* CommandLineUsage()
-{
-    return kUsage;
 }
 
 int RunFindInFilesCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
@@ -153,7 +115,7 @@ int RunFindInFilesCommand(const QStringList& arguments, std::FILE* out, std::FIL
         else if (argument == QLatin1String("--whole-word"))
             options.wholeWord = true;
         else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            std::fputs(kUsage, out);
+            std::fputs(CommandLineUsage(), out);
             std::fflush(out);
             return 0;
         } else

@@ -12,5 +12,3 @@ bool IsFindInFilesCommand(const QStringList& arguments);
 // Runs it; returns the exit status: 0 something found, 1 nothing, 2 bad
 // arguments or a root that cannot be listed.
 int RunFindInFilesCommand(const QStringList& arguments, std::FILE* out, std::FILE* err);
-// The usage text of the command line, for --help.
-const char* CommandLineUsage();

@@ -1,6 +1,6 @@
 #include "xml/ValidateCommandLine.h"
 
-#include "search/FindInFilesCommandLine.h"
+#include "resources/CommandLineUsage.h"
 #include "xml/XmlSourceValidation.h"
 
 #include <QFile>

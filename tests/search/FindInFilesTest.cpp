@@ -1,6 +1,7 @@
 // Find in Files without a window: the engine over real files, and the
 // command line.
 
+#include "resources/CommandLineUsage.h"
 #include "search/FindInFilesCommandLine.h"
 #include "search/FindInFilesEngine.h"
 #include "textengine/ByteScan.h"
