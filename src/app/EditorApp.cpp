@@ -23,6 +23,7 @@
 #include "settings/StyleColours.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMdiArea>
 
@@ -154,6 +155,11 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
         if (CMainFrame* frame = TheMainFrame())
             frame->ReportError(text);
     };
+    services.output = m_mainFrame->OutputWindow();
+    services.showBusy = [](const void* owner, const QString& text) {
+        if (CMainFrame* frame = TheMainFrame())
+            frame->SetBusyMessage(owner, text);
+    };
     services.showContextMenu = [](int menuId, const QPoint& at) {
         if (CMainFrame* frame = TheMainFrame())
             frame->ShowContextMenu(menuId, at);
@@ -243,6 +249,10 @@ void CEditorApp::OnFileOpen()
 
 void CEditorApp::SeekToRow(const OutputRow& row)
 {
+    if (row.tab == TabXmlOutput) {
+        SeekToXmlError(row);
+        return;
+    }
     if (row.tab != TabFindInFiles || row.image == ImageNone)
         return;
     COrvaneDoc* document = COrvaneDoc::Of(OpenDocumentFile(row.text));
@@ -268,6 +278,31 @@ void CEditorApp::SeekToRow(const OutputRow& row)
     view->EnsureVisibleCentred(at);
     if (QWidget* widget = view->ViewWidget())
         widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CEditorApp::SeekToXmlError(const OutputRow& row)
+{
+    if (row.image != ImageError || row.line <= 0 || !m_template)
+        return;
+    COrvaneDoc* document = nullptr;
+    if (row.document != 0) {
+        // Only the document that was validated: once closed, its rows lead nowhere.
+        for (const auto& open : m_template->Documents()) {
+            COrvaneDoc* candidate = COrvaneDoc::Of(open.get());
+            if (candidate && candidate->Serial() == row.document)
+                document = candidate;
+        }
+    } else if (!row.path.isEmpty() && QFileInfo(row.path).isFile()) {
+        document = COrvaneDoc::Of(OpenDocumentFile(row.path));
+    }
+    if (!document || document->ShowPlace(row.line, row.column))
+        return;
+    auto error = std::make_unique<OutputRow>();
+    error->tab = TabApplication;
+    error->image = ImageError;
+    error->text =
+        QCoreApplication::translate("CEditorApp", "Error occurred while trying to seek to line.");
+    m_mainFrame->OutputWindow()->AddRow(std::move(error));
 }
 
 void CEditorApp::OnAppAbout()

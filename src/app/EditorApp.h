@@ -45,7 +45,8 @@ public:
     // Offers every modified document for saving and closes them all; false
     // when the user cancelled.
     bool SaveAllModified();
-    // Opens a Find in Files hit and selects the found text.
+    // Opens a Find in Files hit and selects the found text; brings an XML
+    // error's document forward with the caret on the error.
     void SeekToRow(const OutputRow& row);
 
     ViewKindList kinds;
@@ -55,6 +56,7 @@ private:
     void OnAppAbout();
     void OnAppExit();
     void OnFileOpen();
+    void SeekToXmlError(const OutputRow& row);
     void RegisterViewOptions();
     void RegisterDocumentTemplate();
 

@@ -8,6 +8,7 @@
 #include "resources/commands.h"
 #include "textengine/TextView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -142,8 +143,16 @@ void CChildFrame::ActivateFrame()
         showNormal();
     else
         show();
-    if (QMdiArea* area = mdiArea())
+    if (QMdiArea* area = mdiArea()) {
+        // With the focus outside the area (in the output window) the area
+        // refuses to switch until its current window has the focus back.
+        QMdiSubWindow* current = area->currentSubWindow();
+        if (current && current != this && !area->isAncestorOf(QApplication::focusWidget())) {
+            QWidget* inner = current->focusWidget();
+            (inner ? inner : current)->setFocus(Qt::OtherFocusReason);
+        }
         area->setActiveSubWindow(this);
+    }
     FocusActiveView();
 }
 

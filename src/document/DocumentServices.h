@@ -12,6 +12,7 @@
 #include <functional>
 
 class CDocument;
+class OutputSink;
 class QPoint;
 class QWidget;
 
@@ -33,6 +34,10 @@ struct DocumentServices
     std::function<void(int menuId, const QPoint& globalPos)> showContextMenu;
     // A new document joins the project explorer.
     std::function<void(CDocument* document)> addOpenDocument;
+    // The output window.
+    OutputSink* output = nullptr;
+    // Shows text in the status bar while owner works; an empty text ends it.
+    std::function<void(const void* owner, const QString& text)> showBusy;
 };
 
 // Filled by the application at start-up; tests fill their own.

@@ -3,6 +3,7 @@
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/GoToLine.h"
+#include "document/XmlValidationRun.h"
 #include "framework/DocTemplate.h"
 #include "framework/Prompter.h"
 #include "framework/View.h"
@@ -37,9 +38,11 @@ struct ArrowCursor
     ~ArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+quint64 lastSerial = 0;
+
 } // namespace
 
-COrvaneDoc::COrvaneDoc() : textBuffer(this)
+COrvaneDoc::COrvaneDoc() : textBuffer(this), serial(++lastSerial)
 {
     OnCommand(ID_EDIT_READ_ONLY, [this] { textBuffer.SetReadOnly(!textBuffer.IsReadOnly()); });
     OnUpdate(ID_EDIT_READ_ONLY, [this](CCmdUI& ui) {
@@ -47,9 +50,15 @@ COrvaneDoc::COrvaneDoc() : textBuffer(this)
         ui.SetCheck(textBuffer.IsReadOnly() ? 1 : 0);
     });
     OnCommand(ID_SEARCH_GOTO_LINE, [this] { OnGoToLine(); });
+    OnCommand(ID_TOOLS_VALIDATE_FILE, [this] { OnValidateFile(); });
 }
 
-COrvaneDoc::~COrvaneDoc() = default;
+COrvaneDoc::~COrvaneDoc()
+{
+    // A run still going ends with its document; its result is dropped.
+    if (validation)
+        validation->Cancel();
+}
 
 COrvaneDoc* COrvaneDoc::Of(CDocument* document)
 {

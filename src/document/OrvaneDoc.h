@@ -11,7 +11,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class CChildFrame;
+class CXmlValidationRun;
 class CTextView;
 class CProjectFile;
 
@@ -51,6 +54,15 @@ public:
     void ReloadFromDisk();
     void MarkViewsStale() { viewRecords.MarkViewsStale(); }
 
+    // Tells this document apart from every other opened in this run, closed
+    // ones included.
+    quint64 Serial() const { return serial; }
+    // Brings the document forward with the caret at a line and character
+    // column counted from 1, each kept within the text; false when the text
+    // cannot be shown.
+    bool ShowPlace(int line, int column);
+    bool IsValidating() const;
+
     // The window showing this document, null before it exists.
     CChildFrame* Frame() const;
     // Switches the window to the text and returns the pane to work in; null
@@ -73,6 +85,8 @@ private:
     // The colouring the file-type table gives a path.
     static ColouringFunction ColouringForPath(const QString& path);
     void OnGoToLine();
+    void OnValidateFile();
+    void ShowValidationBusy(bool running);
     // The name a Save As chose; false when cancelled.
     bool AskSaveName(QString& name, bool replace) const;
     // False when the file at path is not the one this document knows and the
@@ -87,4 +101,6 @@ private:
     // The file as this document last read or wrote it: a save over a file
     // that differs asks first, since another program changed it.
     FileIdentity diskFile;
+    quint64 serial;
+    std::unique_ptr<CXmlValidationRun> validation;
 };

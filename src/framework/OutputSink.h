@@ -19,6 +19,11 @@ struct OutputRow
     int column = 0;
     int length = 0;
     QString lineText;
+    // What a seek needs to find the row's place again: the file the line lies
+    // in, and the serial number of the document the row came from (0: none).
+    // A serial, not a pointer: the document may have closed since.
+    QString path;
+    quint64 document = 0;
 };
 
 class OutputSink

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CCommandActions;
 class CFindInFilesRunner;
@@ -66,8 +68,12 @@ public:
     // A pane by its id; ID_SEPARATOR is the message pane.
     QLabel* StatusPane(int paneId) const;
     void UpdateStatusPanes();
-    // What the message pane shows: a command's prompt or the idle message.
+    // What the message pane shows: a command's prompt, the latest work
+    // going on, or the idle message.
     QString StatusMessage() const;
+    // Shows text in the message pane while owner works, in place of the idle
+    // message; an empty text ends it.
+    void SetBusyMessage(const void* owner, const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -108,6 +114,8 @@ private:
     int m_shownMenu = 0;
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, QLabel*> m_panes;
+    // Work going on, oldest first; the pane shows the newest.
+    std::vector<std::pair<const void*, QString>> m_busy;
     QToolBar* m_fullScreenBar = nullptr;
     bool m_fullScreen = false;
     // The window as it was before full screen, to come back to exactly.

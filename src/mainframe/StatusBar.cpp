@@ -74,6 +74,15 @@ QString CMainFrame::StatusMessage() const
     return idle ? idle->text() : QString();
 }
 
+void CMainFrame::SetBusyMessage(const void* owner, const QString& text)
+{
+    std::erase_if(m_busy, [owner](const auto& entry) { return entry.first == owner; });
+    if (!text.isEmpty())
+        m_busy.emplace_back(owner, text);
+    if (QLabel* idle = StatusPane(ID_SEPARATOR))
+        idle->setText(m_busy.empty() ? PaneText(IDS_IDLE_MESSAGE) : m_busy.back().second);
+}
+
 void CMainFrame::UpdateStatusPanes()
 {
     const CView* view = nullptr;

@@ -349,11 +349,15 @@ const OutputRow* COutputBar::ItemRow(int index) const
 void COutputBar::SeekTo(const QModelIndex& index)
 {
     const OutputRow* row = m_model->RowAt(index.row());
-    // Rows naming what could not be read lead nowhere.
-    if (!row || row->tab != TabFindInFiles || row->image == ImageNone
-        || row->image == ImageError || !m_seek)
+    if (!row || !m_seek)
         return;
-    m_seek(*row);
+    // Rows naming what could not be read lead nowhere; an XML error only
+    // leads somewhere when it has a line.
+    const bool hit = row->tab == TabFindInFiles && row->image != ImageNone
+                     && row->image != ImageError;
+    const bool xmlError = row->tab == TabXmlOutput && row->image == ImageError && row->line > 0;
+    if (hit || xmlError)
+        m_seek(*row);
 }
 
 QString COutputBar::SelectedText() const

@@ -44,7 +44,8 @@ public:
     void ShowTab(int tab, bool select) override;
     int RowCount(int tab) const override;
 
-    // Called for a Find in Files hit the user double-clicks or presses Enter on.
+    // Called for a Find in Files hit or an XML error with a line that the user
+    // double-clicks or presses Enter on.
     void SetSeekHandler(SeekHandler handler) { m_seek = std::move(handler); }
 
     int ShownTab() const { return m_shownTab; }

@@ -350,6 +350,28 @@ TEST_F(OutputBarFixture, GoingToAHitHandsTheRowToTheSeekHandler)
     EXPECT_TRUE(sought.empty());
 }
 
+TEST_F(OutputBarFixture, OnlyAnXmlErrorWithALineIsHandedToTheSeekHandler)
+{
+    std::vector<const OutputRow*> sought;
+    bar->SetSeekHandler([&](const OutputRow& row) { sought.push_back(&row); });
+    const OutputRow* error =
+        bar->AddRow(MakeRow(TabXmlOutput, "mismatch", ImageError, {}, 3, 7, "<c></d>"));
+    bar->AddRow(MakeRow(TabXmlOutput, "no such DTD", ImageError));
+    bar->resize(700, 300);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+
+    DoubleClickRow(list(), 0);  // the newest: no line to go to
+    DoubleClickRow(list(), 1);
+    EXPECT_EQ(sought, (std::vector<const OutputRow*>{error}));
+
+    sought.clear();
+    bar->ClearTab(TabXmlOutput, true);
+    bar->AddRow(MakeRow(TabXmlOutput, "XML Validated. ", ImageSuccess));
+    DoubleClickRow(list(), 0);
+    EXPECT_TRUE(sought.empty());
+}
+
 TEST_F(OutputBarFixture, ManyHitsAreListedInBatchesAndALateOneCanBeSought)
 {
     std::vector<const OutputRow*> sought;

@@ -1,0 +1,92 @@
+// The document's Validate File command and the way back to an error's place.
+
+#include "document/OrvaneDoc.h"
+
+#include "document/ChildFrame.h"
+#include "document/DocumentServices.h"
+#include "document/XmlLineRows.h"
+#include "document/XmlValidationRun.h"
+#include "framework/OutputSink.h"
+#include "textengine/TextView.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("COrvaneDoc", text);
+}
+
+// The text as a save would write it, whatever is on disk.
+RowsText SnapshotRows(const CTextBuffer& buffer)
+{
+    RowsText rows(LineEndString(buffer.LineEndStyle()));
+    std::size_t bytes = 0;
+    for (int i = 0; i < buffer.LineCount(); ++i)
+        bytes += std::size_t(buffer.LineLength(i));
+    rows.Reserve(bytes, std::size_t(buffer.LineCount()));
+    for (int i = 0; i < buffer.LineCount(); ++i)
+        rows.AppendRow(buffer.Line(i));
+    return rows;
+}
+
+} // namespace
+
+bool COrvaneDoc::IsValidating() const
+{
+    return validation && validation->IsRunning();
+}
+
+void COrvaneDoc::OnValidateFile()
+{
+    const DocumentServices& services = TheDocumentServices();
+    if (services.output)
+        services.output->ClearTab(TabXmlOutput, true);
+    RowsText rows;
+    try {
+        rows = SnapshotRows(textBuffer);
+    } catch (const std::bad_alloc&) {
+        if (services.reportError)
+            services.reportError(tr("Unexpected error occurred while creating text buffer."));
+        return;
+    }
+    if (!validation) {
+        validation = std::make_unique<CXmlValidationRun>([](std::unique_ptr<OutputRow> row) {
+            if (OutputSink* output = TheDocumentServices().output)
+                output->AddRow(std::move(row));
+        });
+        QObject::connect(validation.get(), &CXmlValidationRun::RunningChanged,
+                         validation.get(), [this](bool running) { ShowValidationBusy(running); });
+    }
+    validation->Start(std::move(rows), GetPathName(), serial);
+}
+
+void COrvaneDoc::ShowValidationBusy(bool running)
+{
+    const auto& show = TheDocumentServices().showBusy;
+    if (show)
+        show(this, running ? tr("Validating %1 as XML...").arg(GetTitle()) : QString());
+}
+
+bool COrvaneDoc::ShowPlace(int line, int column)
+{
+    if (CChildFrame* frame = Frame())
+        frame->ActivateFrame();
+    CTextView* view = ShowSourceView();
+    if (!view || textBuffer.LineCount() == 0)
+        return false;
+    const int row = std::clamp(line - 1, 0, textBuffer.LineCount() - 1);
+    const TextPoint at{ByteColumnOf(textBuffer.Line(row), column), row};
+    view->SetCursorPos(at);
+    view->SetAnchor(at);
+    view->SetSelection(at, at);
+    view->EnsureVisibleCentred(at);
+    if (QWidget* widget = view->ViewWidget())
+        widget->setFocus(Qt::OtherFocusReason);
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "document/XmlResultRow.h"
+
+#include "search/HitLineText.h"
+#include "xml/XmlValidation.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("COrvaneDoc", text);
+}
+
+std::unique_ptr<OutputRow> NewRow(int image, const QString& text)
+{
+    auto row = std::make_unique<OutputRow>();
+    row->tab = TabXmlOutput;
+    row->image = image;
+    row->text = text;
+    return row;
+}
+
+} // namespace
+
+std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
+                                        const RowsText& rows, const QString& documentPath,
+                                        quint64 document)
+{
+    if (result.valid)
+        return NewRow(ImageSuccess, tr("XML Validated. "));
+    const XmlError& error = result.error;
+    // A failure the parser could not put into words names no place either.
+    if (error.reason.trimmed().isEmpty())
+        return NewRow(ImageError,
+                      tr("There was an error validating the file or one of its linked files."));
+    auto row = NewRow(ImageError, error.reason);
+    row->line = error.line;
+    row->column = error.column;
+    if (error.url != documentPath) {
+        row->path = error.url;
+        if (error.line != 0 && error.column != 0)
+            row->lineText = tr("(Outside Current File)");
+        return row;
+    }
+    row->path = documentPath;
+    row->document = document;
+    const RowPlace place = RowPlaceOf(rows, error.line, error.column);
+    row->line = place.line;
+    row->column = place.column;
+    if (place.line != 0 && place.column != 0 && place.line <= rows.RowCount()) {
+        const std::string_view text = rows.Row(place.line - 1);
+        row->lineText = HitLineText(QByteArrayView(text.data(), qsizetype(text.size())));
+    }
+    return row;
+}
+
+std::unique_ptr<OutputRow> XmlParserFailureRow()
+{
+    return NewRow(ImageError, tr("Internal Error (Exception)"));
+}
+
+std::unique_ptr<OutputRow> XmlErrorReadFailureRow()
+{
+    return NewRow(ImageError, tr("Error loading text into XML DOM"));
+}

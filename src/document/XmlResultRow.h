@@ -1,0 +1,23 @@
+#pragma once
+// The "XML Output" row that tells a validation's result, with the error's
+// line as the user sees it in the document's rows.
+
+#include "document/XmlLineRows.h"
+#include "framework/OutputSink.h"
+
+#include <QString>
+
+#include <memory>
+
+struct XmlValidationResult;
+
+// rows: the text that was validated; documentPath: its document's path
+// (empty when untitled); document: that document's serial number.
+std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
+                                        const RowsText& rows, const QString& documentPath,
+                                        quint64 document);
+
+// The row when talking to the parser failed.
+std::unique_ptr<OutputRow> XmlParserFailureRow();
+// The row when the parser's error could not be turned into a row.
+std::unique_ptr<OutputRow> XmlErrorReadFailureRow();

@@ -1,0 +1,46 @@
+#pragma once
+// One document's validation on a worker thread, over a snapshot of its text,
+// so a large document never holds up the window. Starting again drops the
+// run before it; the result reaches only a runner that still exists.
+
+#include "document/XmlLineRows.h"
+#include "framework/OutputSink.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+template <typename T>
+class QFutureWatcher;
+
+class CXmlValidationRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Takes the finished row; never called for a dropped run.
+    using Done = std::function<void(std::unique_ptr<OutputRow> row)>;
+
+    explicit CXmlValidationRun(Done done, QObject* parent = nullptr);
+    // Cancels a run still going; its result is dropped.
+    ~CXmlValidationRun() override;
+
+    // Validates rows as the document at path (empty: untitled) with the
+    // given serial number; a run still going is cancelled first.
+    void Start(RowsText rows, const QString& path, quint64 document);
+    void Cancel();
+    bool IsRunning() const { return m_watcher != nullptr; }
+
+Q_SIGNALS:
+    void RunningChanged(bool running);
+
+private:
+    struct Job;
+    void Drop();
+
+    Done m_done;
+    std::shared_ptr<Job> m_job;
+    QFutureWatcher<std::shared_ptr<OutputRow>>* m_watcher = nullptr;
+};
