@@ -1,5 +1,7 @@
 #include "resources/CommandLineUsage.h"
 
+#include <cstdio>
+
 namespace {
 
 const char kUsage[] =
@@ -43,4 +45,12 @@ const char kUsage[] =
 const char* CommandLineUsage()
 {
     return kUsage;
+}
+
+int ReportBadArguments(std::FILE* err, const char* message)
+{
+    std::fprintf(err, "orvane: %s\n\n", message);
+    std::fputs(kUsage, err);
+    std::fflush(err);
+    return 2;
 }

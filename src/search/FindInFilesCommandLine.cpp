@@ -58,11 +58,7 @@ private:
 
 int BadArguments(std::FILE* err, const QString& message)
 {
-    const QByteArray text = "orvane: " + message.toLocal8Bit() + "\n\n";
-    std::fputs(text.constData(), err);
-    std::fputs(CommandLineUsage(), err);
-    std::fflush(err);
-    return 2;
+    return ReportBadArguments(err, message.toLocal8Bit().constData());
 }
 
 }  // namespace

@@ -9,11 +9,7 @@ namespace {
 
 int BadArguments(std::FILE* err, const QString& message)
 {
-    const QByteArray text = "orvane: " + message.toLocal8Bit() + "\n\n";
-    std::fputs(text.constData(), err);
-    std::fputs(CommandLineUsage(), err);
-    std::fflush(err);
-    return 2;
+    return ReportBadArguments(err, message.toLocal8Bit().constData());
 }
 
 QByteArray ErrorLine(const QString& file, const XmlError& error)
