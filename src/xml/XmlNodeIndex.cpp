@@ -1,0 +1,99 @@
+#include "xml/XmlNodeIndex.h"
+
+int XmlNodeIndex::NextSibling(int node) const
+{
+    const int parent = m_nodes[node].parent;
+    const std::size_t next = std::size_t(node) + m_nodes[node].size;
+    if (parent == kNone || next >= std::size_t(parent) + m_nodes[parent].size)
+        return kNone;
+    return int(next);
+}
+
+int XmlNodeIndex::ChildCount(int node) const
+{
+    int count = 0;
+    for (int child = FirstChild(node); child != kNone; child = NextSibling(child))
+        ++count;
+    return count;
+}
+
+std::string_view XmlNodeIndex::Name(int node) const
+{
+    const std::uint32_t name = m_nodes[node].kindAndName & ((1u << kNameBits) - 1);
+    return m_names[name];
+}
+
+std::string_view XmlNodeIndex::Value(int node) const
+{
+    switch (Kind(node)) {
+    case XmlNodeKind::Element:
+    case XmlNodeKind::EntityReference:
+        return {};
+    default:
+        break;
+    }
+    std::size_t at = m_nodes[node].data;
+    std::size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(m_pool[at++]);
+        length |= std::size_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            break;
+    }
+    return {m_pool.data() + at, length};
+}
+
+int XmlNodeIndex::Line(int node) const
+{
+    return Kind(node) == XmlNodeKind::Element ? int(m_nodes[node].data) : 0;
+}
+
+std::size_t XmlNodeIndex::MemoryBytes() const
+{
+    std::size_t bytes = m_nodes.capacity() * sizeof(Node) + m_pool.capacity();
+    for (const std::string& name : m_names)
+        bytes += sizeof name + name.capacity();
+    return bytes;
+}
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+QString TextLabel(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    std::string shown(text);
+    for (char& c : shown) {
+        if (IsBlank(c))
+            c = ' ';
+    }
+    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
+}
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+QString XmlNodeLabel(const XmlNodeIndex& index, int node)
+{
+    switch (index.Kind(node)) {
+    case XmlNodeKind::Attribute:
+        return Utf8(index.Name(node)) + QStringLiteral("=\"") + Utf8(index.Value(node))
+            + QLatin1Char('"');
+    case XmlNodeKind::Text:
+    case XmlNodeKind::Comment:
+        return TextLabel(index.Value(node));
+    default:
+        return QLatin1Char('<') + Utf8(index.Name(node)) + QLatin1Char('>');
+    }
+}

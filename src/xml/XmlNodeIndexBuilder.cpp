@@ -1,0 +1,272 @@
+#include "xml/XmlNodeIndexBuilder.h"
+
+#include "xml/XmlErrors.h"
+#include "xml/XmlFeed.h"
+#include "xml/XmlLibrary.h"
+#include "xml/XmlPasses.h"
+#include "xml/XmlUrl.h"
+
+#include <libxml/xmlreader.h>
+
+#include <cstring>
+#include <limits>
+#include <unordered_map>
+
+namespace {
+
+constexpr unsigned kStepsPerCheck = 1024;
+// An element's line as libxml2 keeps it saturates here.
+constexpr long kLastExactLine = 65534;
+// Text the parser hands over in one piece, as a rule.
+constexpr int kWholeText = 256;
+
+std::string_view View(const xmlChar* text)
+{
+    return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+bool IsBlankText(std::string_view text)
+{
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class XmlNodeIndexWriter
+{
+public:
+    explicit XmlNodeIndexWriter(XmlNodeIndex& index) : m_index(index) {}
+
+    // False when the index cannot number one more node or pool byte.
+    bool Add(XmlNodeKind kind, const xmlChar* name, std::string_view value, long line)
+    {
+        const std::size_t at = m_index.m_nodes.size();
+        if (at >= std::size_t(std::numeric_limits<std::int32_t>::max()))
+            return false;
+        std::uint32_t data = 0;
+        if (kind == XmlNodeKind::Element) {
+            data = std::uint32_t(line > 0 ? line : 0);
+        } else if (kind != XmlNodeKind::EntityReference) {
+            if (m_index.m_pool.size() + value.size() + 10 > std::numeric_limits<std::uint32_t>::max())
+                return false;
+            data = std::uint32_t(m_index.m_pool.size());
+            std::size_t length = value.size();
+            do {
+                m_index.m_pool.push_back(char((length & 0x7f) | (length > 0x7f ? 0x80 : 0)));
+                length >>= 7;
+            } while (length);
+            m_index.m_pool.insert(m_index.m_pool.end(), value.begin(), value.end());
+        }
+        const std::uint32_t nameNumber = NameNumber(name);
+        if (nameNumber >= (1u << XmlNodeIndex::kNameBits))
+            return false;
+        const int parent = m_open.empty() ? XmlNodeIndex::kNone : m_open.back();
+        m_index.m_nodes.push_back({parent, 1,
+                                   (std::uint32_t(kind) << XmlNodeIndex::kNameBits) | nameNumber,
+                                   data});
+        return true;
+    }
+
+    void Open() { m_open.push_back(int(m_index.m_nodes.size()) - 1); }
+    void Close()
+    {
+        const int node = m_open.back();
+        m_open.pop_back();
+        m_index.m_nodes[node].size = std::uint32_t(m_index.m_nodes.size() - std::size_t(node));
+    }
+    int Depth() const { return int(m_open.size()); }
+    void Finish()
+    {
+        while (!m_open.empty())
+            Close();
+        m_index.m_nodes.shrink_to_fit();
+        m_index.m_pool.shrink_to_fit();
+    }
+
+private:
+    // Name 0 is the empty name. The reader hands out names from its own
+    // dictionary, so one pointer is one name.
+    std::uint32_t NameNumber(const xmlChar* name)
+    {
+        if (!name)
+            return 0;
+        if (m_index.m_names.empty())
+            m_index.m_names.emplace_back();
+        const auto [it, added] = m_numbers.try_emplace(name, std::uint32_t(m_index.m_names.size()));
+        if (added)
+            m_index.m_names.emplace_back(View(name));
+        return it->second;
+    }
+
+    XmlNodeIndex& m_index;
+    std::vector<int> m_open;
+    std::unordered_map<const xmlChar*, std::uint32_t> m_numbers;
+};
+
+namespace {
+
+const xmlChar* const kCDataName = reinterpret_cast<const xmlChar*>("#cdata-section");
+
+// Where an element's start tag ends. libxml2 keeps that line per element
+// only below 65535; past it, short text just before the tag (indentation as
+// a rule) carries the line it ends on, which is the tag's. Longer text may
+// have come in pieces and carry an earlier line, so then the parser's own
+// line is taken, which may lie a few lines ahead.
+class ElementLines
+{
+public:
+    void See(xmlTextReaderPtr reader, int type)
+    {
+        m_afterText = type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_WHITESPACE
+            || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
+        if (m_afterText) {
+            const xmlNodePtr text = xmlTextReaderCurrentNode(reader);
+            m_afterText = text->content && xmlStrlen(text->content) < kWholeText;
+            m_textLine = m_afterText ? xmlGetLineNo(text) : 0;
+        }
+    }
+
+    long Line(xmlTextReaderPtr reader) const
+    {
+        const unsigned short line = xmlTextReaderCurrentNode(reader)->line;
+        if (line > 0 && line <= kLastExactLine)
+            return line;
+        if (m_afterText && m_textLine > kLastExactLine)
+            return m_textLine;
+        return xmlTextReaderGetParserLineNumber(reader);
+    }
+
+private:
+    bool m_afterText = false;
+    long m_textLine = 0;
+};
+
+// One reader step into the index; false when the index is full.
+bool Take(xmlTextReaderPtr reader, XmlNodeIndexWriter& writer, ElementLines& lines)
+{
+    const int type = xmlTextReaderNodeType(reader);
+    const long line = type == XML_READER_TYPE_ELEMENT ? lines.Line(reader) : 0;
+    lines.See(reader, type);
+    if (type == XML_READER_TYPE_END_ELEMENT) {
+        writer.Close();
+        return true;
+    }
+    // Only the root element and what lies inside it make the tree.
+    if (writer.Depth() == 0 && type != XML_READER_TYPE_ELEMENT)
+        return true;
+    const std::string_view value = View(xmlTextReaderConstValue(reader));
+    switch (type) {
+    case XML_READER_TYPE_ELEMENT: {
+        if (!writer.Add(XmlNodeKind::Element, xmlTextReaderConstName(reader), {}, line))
+            return false;
+        writer.Open();
+        const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
+        while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
+            if (!writer.Add(XmlNodeKind::Attribute, xmlTextReaderConstName(reader),
+                            View(xmlTextReaderConstValue(reader)), 0))
+                return false;
+        }
+        xmlTextReaderMoveToElement(reader);
+        if (empty)
+            writer.Close();
+        return true;
+    }
+    case XML_READER_TYPE_TEXT:
+        return IsBlankText(value) || writer.Add(XmlNodeKind::Text, nullptr, value, 0);
+    case XML_READER_TYPE_CDATA:
+        return writer.Add(XmlNodeKind::CData, kCDataName, value, 0);
+    case XML_READER_TYPE_COMMENT:
+        return writer.Add(XmlNodeKind::Comment, nullptr, value, 0);
+    case XML_READER_TYPE_PROCESSING_INSTRUCTION:
+        // Interned, as the names map is keyed by the pointer.
+        return writer.Add(XmlNodeKind::ProcessingInstruction,
+                          xmlTextReaderConstString(reader, xmlTextReaderConstName(reader)), value,
+                          0);
+    case XML_READER_TYPE_ENTITY_REFERENCE:
+        return writer.Add(XmlNodeKind::EntityReference, xmlTextReaderConstName(reader), {}, 0);
+    default:
+        // White space between elements, and nothing else the tree shows.
+        return true;
+    }
+}
+
+void AddError(const QByteArray& url, const QString& reason)
+{
+    if (XmlJobErrors* job = XmlJobErrors::Current(); job && !job->HasError()) {
+        XmlError error;
+        error.reason = reason;
+        error.url = XmlUrlToPath(url.constData());
+        job->Add(error);
+    }
+}
+
+void ReadInto(XmlFeed& feed, const QByteArray& url, XmlNodeIndex& index)
+{
+    XmlJobErrors* job = XmlJobErrors::Current();
+    xmlTextReaderPtr reader =
+        xmlReaderForIO(&XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(),
+                       nullptr, kBaseParseOptions);
+    if (!reader) {
+        AddError(url, QStringLiteral("The XML reader could not be started."));
+        return;
+    }
+    xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
+    XmlNodeIndexWriter writer(index);
+    ElementLines lines;
+    int result = 1;
+    unsigned steps = 0;
+    while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
+        if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
+            break;
+        if (!Take(reader, writer, lines)) {
+            AddError(url, QStringLiteral("The document has too many nodes to show as a tree."));
+            break;
+        }
+    }
+    if (result < 0 && !feed.cancelled)
+        AddError(url, QStringLiteral("The document could not be read as XML."));
+    writer.Finish();
+    xmlFreeTextReader(reader);
+}
+
+}  // namespace
+
+XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& basePath,
+                                     const std::atomic<bool>* cancel)
+{
+    MemoryTextSource source(text);
+    return BuildXmlNodeIndex(source, basePath, cancel);
+}
+
+XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,
+                                     const std::atomic<bool>* cancel)
+{
+    EnsureXmlLibrary();
+    XmlJobErrors errors;
+    XmlFeed feed{source, cancel};
+    const QByteArray url = PathToXmlUrl(basePath);
+    XmlNodeIndex index;
+    XmlNodeIndexResult result;
+    if (!source.Rewind())
+        feed.readFailed = true;
+    else
+        ReadInto(feed, url, index);
+    if (feed.cancelled) {
+        result.cancelled = true;
+    } else if (feed.readFailed) {
+        result.error.reason = source.ReadError();
+        result.error.url = basePath;
+    } else if (errors.HasError()) {
+        result.error = errors.First();
+    } else if (index.Count() == 0) {
+        result.error.reason = QStringLiteral("The document has no root element.");
+        result.error.url = basePath;
+    } else {
+        result.index = std::move(index);
+    }
+    return result;
+}

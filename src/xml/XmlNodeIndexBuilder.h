@@ -1,0 +1,24 @@
+#pragma once
+// Makes a document's node index in one streaming pass with libxml2's reader,
+// safe from the network and stopping at the first error, like validation.
+// Runs on any thread; no tree of the whole document is ever built.
+
+#include "xml/XmlNodeIndex.h"
+#include "xml/XmlTextSource.h"
+#include "xml/XmlValidation.h"
+
+#include <atomic>
+#include <optional>
+#include <string_view>
+
+struct XmlNodeIndexResult
+{
+    std::optional<XmlNodeIndex> index;  // set when the text is well-formed
+    bool cancelled = false;
+    XmlError error;                     // the first error, when neither
+};
+
+XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& basePath,
+                                     const std::atomic<bool>* cancel = nullptr);
+XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,
+                                     const std::atomic<bool>* cancel = nullptr);

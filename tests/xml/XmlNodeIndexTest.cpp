@@ -1,0 +1,249 @@
+// The node index a tree view is drawn from: its rows against libxml2's own
+// tree of the same text, the labels, the counts, and how a build ends.
+
+#include "xml/XmlNodeIndex.h"
+#include "xml/XmlNodeIndexBuilder.h"
+
+#include "CaseName.h"
+#include "FileBytes.h"
+
+#include <QStringList>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+QString Shown(const xmlChar* text)
+{
+    QString shown = QString::fromUtf8(reinterpret_cast<const char*>(text)).trimmed();
+    for (QChar& c : shown) {
+        if (c == u'\n' || c == u'\r' || c == u'\t')
+            c = u' ';
+    }
+    return shown;
+}
+
+QString QualifiedName(xmlNodePtr node)
+{
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(node->name));
+    if (node->ns && node->ns->prefix)
+        return QString::fromUtf8(reinterpret_cast<const char*>(node->ns->prefix)) + u':' + name;
+    return name;
+}
+
+bool IsBlank(const xmlChar* text)
+{
+    return std::string(reinterpret_cast<const char*>(text)).find_first_not_of(" \t\r\n")
+        == std::string::npos;
+}
+
+// The reference: libxml2's whole tree, walked child by child. Elements carry
+// their line, so the index's lines are checked on the way.
+void WalkDom(xmlNodePtr node, QStringList& rows)
+{
+    switch (node->type) {
+    case XML_TEXT_NODE:
+        if (!IsBlank(node->content))
+            rows << Shown(node->content);
+        return;
+    case XML_COMMENT_NODE:
+        rows << Shown(node->content);
+        return;
+    case XML_CDATA_SECTION_NODE:
+        rows << QStringLiteral("<#cdata-section>");
+        return;
+    case XML_ELEMENT_NODE:
+        break;
+    default:
+        rows << u'<' + QualifiedName(node) + u'>';
+        return;
+    }
+    rows << QStringLiteral("<%1>@%2").arg(QualifiedName(node)).arg(xmlGetLineNo(node));
+    // The reader gives namespace declarations before the other attributes.
+    for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
+        const QString name = ns->prefix
+            ? QStringLiteral("xmlns:") + QString::fromUtf8(reinterpret_cast<const char*>(ns->prefix))
+            : QStringLiteral("xmlns");
+        rows << name + QStringLiteral("=\"")
+                + QString::fromUtf8(reinterpret_cast<const char*>(ns->href)) + u'"';
+    }
+    for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+        xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+        rows << QualifiedName(reinterpret_cast<xmlNodePtr>(attr)) + QStringLiteral("=\"")
+                + QString::fromUtf8(reinterpret_cast<const char*>(value)) + u'"';
+        xmlFree(value);
+    }
+    for (xmlNodePtr child = node->children; child; child = child->next)
+        WalkDom(child, rows);
+}
+
+QStringList DomRows(const std::string& text)
+{
+    QStringList rows;
+    xmlDocPtr doc = xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    EXPECT_NE(doc, nullptr);
+    if (doc) {
+        WalkDom(xmlDocGetRootElement(doc), rows);
+        xmlFreeDoc(doc);
+    }
+    return rows;
+}
+
+// The index walked the way a tree model walks it: first child, next sibling.
+void WalkIndex(const XmlNodeIndex& index, int node, QStringList& rows)
+{
+    QString row = XmlNodeLabel(index, node);
+    if (index.Kind(node) == XmlNodeKind::Element)
+        row += QStringLiteral("@%1").arg(index.Line(node));
+    rows << row;
+    for (int child = index.FirstChild(node); child != XmlNodeIndex::kNone;
+         child = index.NextSibling(child)) {
+        EXPECT_EQ(index.Parent(child), node);
+        WalkIndex(index, child, rows);
+    }
+}
+
+QStringList IndexRows(const XmlNodeIndex& index)
+{
+    QStringList rows;
+    WalkIndex(index, 0, rows);
+    return rows;
+}
+
+XmlNodeIndex Built(const std::string& text)
+{
+    XmlNodeIndexResult result = BuildXmlNodeIndex(text, QString());
+    EXPECT_TRUE(result.index) << result.error.reason.toStdString();
+    return result.index ? std::move(*result.index) : XmlNodeIndex();
+}
+
+struct GoldenCase
+{
+    const char* name;
+    std::string text;
+};
+
+class XmlNodeIndexGoldenTest : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+TEST_P(XmlNodeIndexGoldenTest, RowsMatchLibxml2sOwnTree)
+{
+    const std::string& text = GetParam().text;
+    const XmlNodeIndex index = Built(text);
+    ASSERT_GT(index.Count(), 0);
+    const QStringList expected = DomRows(text);
+    EXPECT_EQ(IndexRows(index), expected);
+    EXPECT_EQ(index.DescendantCount(0) + 1, expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, XmlNodeIndexGoldenTest,
+    ::testing::Values(
+        GoldenCase{"country_list",
+                   ReadBytes(QStringLiteral(ORVANE_FIXTURES_DIR "/xml/iso_3166-1-entries.xml"))},
+        GoldenCase{"mixed_content",
+                   "<?xml version='1.0'?>\n<!-- before -->\n"
+                   "<p:doc xmlns:p='urn:p' xmlns='urn:d' p:id='1'>\n"
+                   "  <title>One &amp; <b>two</b> three</title>\n"
+                   "  <!--\tnote\r\n-->\n  <![CDATA[ a < b ]]>\n  <?fmt wide?>\n"
+                   "  <empty/><p:item n=\"&lt;&#65;&gt;\">x\r\ny</p:item>\n</p:doc>\n<?after?>"},
+        GoldenCase{"start_tag_over_lines", "<r>\n  <a\n    x='1'\n  >\n    <b/></a>\n</r>"}),
+    CaseName<GoldenCase>);
+
+TEST(XmlNodeIndexTest, LabelsShowValuesUnescapedAndTextOnOneLine)
+{
+    const XmlNodeIndex index = Built(
+        "<r a='say &quot;hi&quot; &amp; &lt;go&gt;' b=\"it's\">\n  a\tb  \n"
+        "<!-- c\r\n d --><![CDATA[x<y]]><?pi some data?>\n \t\r\n</r>");
+    EXPECT_EQ(IndexRows(index),
+              QStringList({"<r>@1", "a=\"say \"hi\" & <go>\"", "b=\"it's\"", "a b", "c  d",
+                           "<#cdata-section>", "<pi>"}));
+    EXPECT_EQ(index.Value(5), "x<y");
+    EXPECT_EQ(index.Value(6), "some data");
+}
+
+TEST(XmlNodeIndexTest, CountsComeFromTheLayoutWithWhiteSpaceTextLeftOut)
+{
+    // The same document without and with indentation.
+    for (const std::string text :
+         {"<r><a x='1'><b/><c>t</c></a><d/></r>",
+          "<r>\n  <a x='1'>\n    <b/>\n    <c>t</c>\n  </a>\n  <d/>\n</r>\n"}) {
+        SCOPED_TRACE(text);
+        const XmlNodeIndex index = Built(text);
+        ASSERT_EQ(index.Count(), 7);
+        struct Row { int node; const char* label; int children; int descendants; int parent;
+                     int next; };
+        for (const Row& row : {Row{0, "<r>", 2, 6, -1, -1}, Row{1, "<a>", 3, 4, 0, 6},
+                               Row{2, "x=\"1\"", 0, 0, 1, 3}, Row{3, "<b>", 0, 0, 1, 4},
+                               Row{4, "<c>", 1, 1, 1, -1}, Row{5, "t", 0, 0, 4, -1},
+                               Row{6, "<d>", 0, 0, 0, -1}}) {
+            EXPECT_EQ(XmlNodeLabel(index, row.node), QString::fromUtf8(row.label));
+            EXPECT_EQ(index.ChildCount(row.node), row.children) << row.label;
+            EXPECT_EQ(index.DescendantCount(row.node), row.descendants) << row.label;
+            EXPECT_EQ(index.Parent(row.node), row.parent) << row.label;
+            EXPECT_EQ(index.NextSibling(row.node), row.next) << row.label;
+        }
+    }
+}
+
+TEST(XmlNodeIndexTest, ElementsKeepTheirLinesPastWhatLibxml2KeepsPerElement)
+{
+    constexpr int kCount = 70000;
+    std::string text = "<r>\n";
+    for (int i = 0; i < kCount; ++i)
+        text += i % 2 ? "  <e/>\n" : "  <e>\n    text\n  </e>\n";
+    text += "</r>\n";
+    const XmlNodeIndex index = Built(text);
+    int line = 2;
+    int wrong = 0;
+    for (int node = index.FirstChild(0); node != XmlNodeIndex::kNone;
+         node = index.NextSibling(node)) {
+        if (index.Line(node) != line && wrong++ < 3)
+            ADD_FAILURE() << "element at line " << line << " placed at " << index.Line(node);
+        line += index.ChildCount(node) ? 3 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(index.ChildCount(0), kCount);
+}
+
+TEST(XmlNodeIndexTest, TextThatIsNotWellFormedGivesTheFirstErrorAndNoIndex)
+{
+    struct Row { const char* text; int line; };
+    for (const Row& row : {Row{"<r>\n<a>\n</b>\n</r>", 3}, Row{"<r>\n<a x='1' x='2'/></r>", 2},
+                           Row{"", 1}, Row{"<r/>\n<again/>", 2}}) {
+        const XmlNodeIndexResult result = BuildXmlNodeIndex(row.text, QString());
+        EXPECT_FALSE(result.index) << row.text;
+        EXPECT_FALSE(result.cancelled);
+        EXPECT_FALSE(result.error.reason.isEmpty()) << row.text;
+        EXPECT_EQ(result.error.line, row.line) << result.error.reason.toStdString();
+    }
+}
+
+TEST(XmlNodeIndexTest, ACancelledBuildStopsWithoutAnIndex)
+{
+    std::string items;
+    for (int i = 0; i < 100000; ++i)
+        items += "<b>text</b>\n";
+    const std::string text = "<a>\n" + items + "</a>\n";
+
+    const std::atomic<bool> cancelled{true};
+    const XmlNodeIndexResult result = BuildXmlNodeIndex(text, QString(), &cancelled);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_FALSE(result.index);
+
+    const std::atomic<bool> running{false};
+    const XmlNodeIndexResult whole = BuildXmlNodeIndex(text, QString(), &running);
+    ASSERT_TRUE(whole.index);
+    EXPECT_EQ(whole.index->ChildCount(0), 100000);
+    EXPECT_EQ(whole.index->DescendantCount(0), 200000);
+}
+
+}  // namespace
