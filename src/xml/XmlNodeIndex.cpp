@@ -50,7 +50,7 @@ int XmlNodeIndex::Line(int node) const
 
 std::size_t XmlNodeIndex::MemoryBytes() const
 {
-    std::size_t bytes = m_nodes.capacity() * sizeof(Node) + m_pool.capacity();
+    std::size_t bytes = m_nodes.size() * sizeof(Node) + m_pool.size();
     for (const std::string& name : m_names)
         bytes += sizeof name + name.capacity();
     return bytes;

@@ -40,10 +40,11 @@ public:
     std::string_view Name(int node) const;
     // Unescaped UTF-8; empty for elements and entity references.
     std::string_view Value(int node) const;
-    // The line the parser placed an element's start tag on; 0 for other nodes.
+    // The line an element's start tag begins on; where it ends when another
+    // tag comes right before it. 0 for other nodes.
     int Line(int node) const;
 
-    // What the index holds in memory, in bytes.
+    // The bytes the index fills (room reserved and not filled is left out).
     std::size_t MemoryBytes() const;
 
 private:

@@ -51,7 +51,8 @@ public:
         if (kind == XmlNodeKind::Element) {
             data = std::uint32_t(line > 0 ? line : 0);
         } else if (kind != XmlNodeKind::EntityReference) {
-            if (m_index.m_pool.size() + value.size() + 10 > std::numeric_limits<std::uint32_t>::max())
+            constexpr std::size_t kMaxPool = std::numeric_limits<std::uint32_t>::max();
+            if (m_index.m_pool.size() + value.size() + 10 > kMaxPool)
                 return false;
             data = std::uint32_t(m_index.m_pool.size());
             std::size_t length = value.size();
@@ -83,8 +84,16 @@ public:
     {
         while (!m_open.empty())
             Close();
-        m_index.m_nodes.shrink_to_fit();
-        m_index.m_pool.shrink_to_fit();
+    }
+    // Room reserved but never written to takes address space, not memory,
+    // so reserving for the largest likely index spares the copies (and the
+    // peak of twice the size) that growing would cost. Values are mostly
+    // shorter than their text; a node takes at least 16 bytes of text in
+    // most documents.
+    void Reserve(std::size_t textBytes)
+    {
+        m_index.m_pool.reserve(textBytes);
+        m_index.m_nodes.reserve(textBytes / 16);
     }
 
 private:
@@ -111,11 +120,12 @@ namespace {
 
 const xmlChar* const kCDataName = reinterpret_cast<const xmlChar*>("#cdata-section");
 
-// Where an element's start tag ends. libxml2 keeps that line per element
-// only below 65535; past it, short text just before the tag (indentation as
-// a rule) carries the line it ends on, which is the tag's. Longer text may
-// have come in pieces and carry an earlier line, so then the parser's own
-// line is taken, which may lie a few lines ahead.
+// The line of an element's start tag. Short text just before the tag
+// (indentation as a rule) ends where the tag begins, and libxml2 keeps that
+// line for text at any size of document. Longer text may have come in pieces
+// and carry an earlier line. Failing that, libxml2's line for the element,
+// where its start tag ends, which it keeps only below 65535; past that, the
+// parser's own line, which may lie a few lines ahead.
 class ElementLines
 {
 public:
@@ -132,11 +142,11 @@ public:
 
     long Line(xmlTextReaderPtr reader) const
     {
+        if (m_afterText && m_textLine > 0)
+            return m_textLine;
         const unsigned short line = xmlTextReaderCurrentNode(reader)->line;
         if (line > 0 && line <= kLastExactLine)
             return line;
-        if (m_afterText && m_textLine > kLastExactLine)
-            return m_textLine;
         return xmlTextReaderGetParserLineNumber(reader);
     }
 
@@ -204,7 +214,7 @@ void AddError(const QByteArray& url, const QString& reason)
     }
 }
 
-void ReadInto(XmlFeed& feed, const QByteArray& url, XmlNodeIndex& index)
+void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint, XmlNodeIndex& index)
 {
     XmlJobErrors* job = XmlJobErrors::Current();
     xmlTextReaderPtr reader =
@@ -216,6 +226,7 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, XmlNodeIndex& index)
     }
     xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
     XmlNodeIndexWriter writer(index);
+    writer.Reserve(sizeHint);
     ElementLines lines;
     int result = 1;
     unsigned steps = 0;
@@ -239,11 +250,11 @@ XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& baseP
                                      const std::atomic<bool>* cancel)
 {
     MemoryTextSource source(text);
-    return BuildXmlNodeIndex(source, basePath, cancel);
+    return BuildXmlNodeIndex(source, basePath, cancel, text.size());
 }
 
 XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,
-                                     const std::atomic<bool>* cancel)
+                                     const std::atomic<bool>* cancel, std::size_t sizeHint)
 {
     EnsureXmlLibrary();
     XmlJobErrors errors;
@@ -254,7 +265,7 @@ XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& baseP
     if (!source.Rewind())
         feed.readFailed = true;
     else
-        ReadInto(feed, url, index);
+        ReadInto(feed, url, sizeHint, index);
     if (feed.cancelled) {
         result.cancelled = true;
     } else if (feed.readFailed) {

@@ -8,6 +8,7 @@
 #include "xml/XmlValidation.h"
 
 #include <atomic>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -20,5 +21,7 @@ struct XmlNodeIndexResult
 
 XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& basePath,
                                      const std::atomic<bool>* cancel = nullptr);
+// sizeHint: about how many bytes the source holds, 0 when not known.
 XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,
-                                     const std::atomic<bool>* cancel = nullptr);
+                                     const std::atomic<bool>* cancel = nullptr,
+                                     std::size_t sizeHint = 0);

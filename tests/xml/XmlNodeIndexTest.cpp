@@ -16,6 +16,8 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,8 +45,7 @@ bool IsBlank(const xmlChar* text)
         == std::string::npos;
 }
 
-// The reference: libxml2's whole tree, walked child by child. Elements carry
-// their line, so the index's lines are checked on the way.
+// The reference: libxml2's whole tree, walked child by child.
 void WalkDom(xmlNodePtr node, QStringList& rows)
 {
     switch (node->type) {
@@ -64,7 +65,7 @@ void WalkDom(xmlNodePtr node, QStringList& rows)
         rows << u'<' + QualifiedName(node) + u'>';
         return;
     }
-    rows << QStringLiteral("<%1>@%2").arg(QualifiedName(node)).arg(xmlGetLineNo(node));
+    rows << u'<' + QualifiedName(node) + u'>';
     // The reader gives namespace declarations before the other attributes.
     for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
         const QString name = ns->prefix
@@ -99,10 +100,7 @@ QStringList DomRows(const std::string& text)
 // The index walked the way a tree model walks it: first child, next sibling.
 void WalkIndex(const XmlNodeIndex& index, int node, QStringList& rows)
 {
-    QString row = XmlNodeLabel(index, node);
-    if (index.Kind(node) == XmlNodeKind::Element)
-        row += QStringLiteral("@%1").arg(index.Line(node));
-    rows << row;
+    rows << XmlNodeLabel(index, node);
     for (int child = index.FirstChild(node); child != XmlNodeIndex::kNone;
          child = index.NextSibling(child)) {
         EXPECT_EQ(index.Parent(child), node);
@@ -155,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "  <title>One &amp; <b>two</b> three</title>\n"
                    "  <!--\tnote\r\n-->\n  <![CDATA[ a < b ]]>\n  <?fmt wide?>\n"
                    "  <empty/><p:item n=\"&lt;&#65;&gt;\">x\r\ny</p:item>\n</p:doc>\n<?after?>"},
-        GoldenCase{"start_tag_over_lines", "<r>\n  <a\n    x='1'\n  >\n    <b/></a>\n</r>"}),
+        GoldenCase{"no_indentation", "<r><a x='1'><b>t</b>u<!--c--></a></r>"}),
     CaseName<GoldenCase>);
 
 TEST(XmlNodeIndexTest, LabelsShowValuesUnescapedAndTextOnOneLine)
@@ -164,7 +162,7 @@ TEST(XmlNodeIndexTest, LabelsShowValuesUnescapedAndTextOnOneLine)
         "<r a='say &quot;hi&quot; &amp; &lt;go&gt;' b=\"it's\">\n  a\tb  \n"
         "<!-- c\r\n d --><![CDATA[x<y]]><?pi some data?>\n \t\r\n</r>");
     EXPECT_EQ(IndexRows(index),
-              QStringList({"<r>@1", "a=\"say \"hi\" & <go>\"", "b=\"it's\"", "a b", "c  d",
+              QStringList({"<r>", "a=\"say \"hi\" & <go>\"", "b=\"it's\"", "a b", "c  d",
                            "<#cdata-section>", "<pi>"}));
     EXPECT_EQ(index.Value(5), "x<y");
     EXPECT_EQ(index.Value(6), "some data");
@@ -192,6 +190,21 @@ TEST(XmlNodeIndexTest, CountsComeFromTheLayoutWithWhiteSpaceTextLeftOut)
             EXPECT_EQ(index.NextSibling(row.node), row.next) << row.label;
         }
     }
+}
+
+TEST(XmlNodeIndexTest, ElementsKnowTheLineOfTheirStartTag)
+{
+    const XmlNodeIndex index = Built("<r>\n  <a\n    x='1'\n  >\n    <b/><c\n/>\n"
+                                     "  text <d/></a>\n</r>");
+    std::vector<std::pair<std::string, int>> lines;
+    for (int node = 0; node < index.Count(); ++node) {
+        if (index.Kind(node) == XmlNodeKind::Element)
+            lines.emplace_back(index.Name(node), index.Line(node));
+    }
+    // Right after another tag, c can only be placed where its start tag ends.
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"r", 1}, {"a", 2}, {"b", 5}, {"c", 6}, {"d", 7}};
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(XmlNodeIndexTest, ElementsKeepTheirLinesPastWhatLibxml2KeepsPerElement)

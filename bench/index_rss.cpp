@@ -1,0 +1,74 @@
+// index_rss FILE: makes the XML node index of FILE, read as a stream so the
+// file's own bytes are not counted, and prints the time it took, the nodes,
+// the index's size and the peak memory the build added, per byte of the file.
+
+#include "xml/XmlNodeIndexBuilder.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A "Key:   123 kB" line of /proc/self/status, in bytes; -1 when missing.
+long long StatusBytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t keyLength = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength
+            && line[keyLength] == ':')
+            return std::stoll(line.substr(keyLength + 1)) * 1024;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+        return 2;
+    }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(argv[1], ec);
+    if (ec || size == 0) {
+        std::fprintf(stderr, "index_rss: cannot use %s\n", argv[1]);
+        return 1;
+    }
+    FileTextSource source;
+    if (!source.Open(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "index_rss: %s\n", qPrintable(source.ReadError()));
+        return 1;
+    }
+    // Start the peak from here, not from whatever start-up touched.
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    const long long before = StatusBytes("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    const XmlNodeIndexResult result = BuildXmlNodeIndex(source, QString::fromLocal8Bit(argv[1]),
+                                                        nullptr, size);
+    const qint64 ms = timer.elapsed();
+    const long long peak = StatusBytes("VmHWM");
+    const long long after = StatusBytes("VmRSS");
+    if (!result.index) {
+        std::fprintf(stderr, "index_rss: %s (line %d)\n", qPrintable(result.error.reason),
+                     result.error.line);
+        return 1;
+    }
+    std::printf("build %lld ms, %d nodes, index %.3f B/B, peak RSS added %.3f B/B, "
+                "kept %.3f B/B\n",
+                static_cast<long long>(ms), result.index->Count(),
+                double(result.index->MemoryBytes()) / double(size),
+                double(peak - before) / double(size), double(after - before) / double(size));
+    return 0;
+}
