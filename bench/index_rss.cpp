@@ -1,10 +1,13 @@
-// index_rss FILE: makes the XML node index of FILE, read as a stream so the
-// file's own bytes are not counted, and prints the time it took, the nodes,
-// the index's size and the peak memory the build added, per byte of the file.
+// index_rss [--stream] FILE: makes the XML node index of FILE and prints the
+// time it took, the nodes, the index's size and the peak memory the build
+// added, per byte of the file. The file is loaded first and the index shares
+// it, as in the editor, so the text itself is not counted; --stream reads the
+// file as it goes instead, and every value goes to the index's own pool.
 
 #include "xml/XmlNodeIndexBuilder.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -32,21 +35,27 @@ long long StatusBytes(const char* key)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const bool stream = argc == 3 && std::strcmp(argv[1], "--stream") == 0;
+    if (argc != 2 && !stream) {
+        std::fprintf(stderr, "usage: %s [--stream] FILE\n", argv[0]);
         return 2;
     }
+    const char* path = argv[argc - 1];
     std::error_code ec;
-    const auto size = std::filesystem::file_size(argv[1], ec);
+    const auto size = std::filesystem::file_size(path, ec);
     if (ec || size == 0) {
-        std::fprintf(stderr, "index_rss: cannot use %s\n", argv[1]);
+        std::fprintf(stderr, "index_rss: cannot use %s\n", path);
         return 1;
     }
     FileTextSource source;
-    if (!source.Open(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "index_rss: %s\n", qPrintable(source.ReadError()));
+    QByteArray text;
+    QFile file(QString::fromLocal8Bit(path));
+    if (stream ? !source.Open(file.fileName()) : !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "index_rss: cannot read %s\n", path);
         return 1;
     }
+    if (!stream)
+        text = file.readAll();
     // Start the peak from here, not from whatever start-up touched.
     if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
@@ -55,8 +64,9 @@ int main(int argc, char** argv)
     const long long before = StatusBytes("VmRSS");
     QElapsedTimer timer;
     timer.start();
-    const XmlNodeIndexResult result = BuildXmlNodeIndex(source, QString::fromLocal8Bit(argv[1]),
-                                                        nullptr, size);
+    const XmlNodeIndexResult result = stream
+        ? BuildXmlNodeIndex(source, file.fileName(), nullptr, size)
+        : BuildXmlNodeIndex(text, file.fileName());
     const qint64 ms = timer.elapsed();
     const long long peak = StatusBytes("VmHWM");
     const long long after = StatusBytes("VmRSS");

@@ -23,6 +23,21 @@ std::string_view XmlNodeIndex::Name(int node) const
     return m_names[name];
 }
 
+namespace {
+
+std::size_t ReadNumber(const std::vector<char>& pool, std::size_t& at)
+{
+    std::size_t number = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(pool[at++]);
+        number |= std::size_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80))
+            return number;
+    }
+}
+
+}  // namespace
+
 std::string_view XmlNodeIndex::Value(int node) const
 {
     switch (Kind(node)) {
@@ -33,13 +48,10 @@ std::string_view XmlNodeIndex::Value(int node) const
         break;
     }
     std::size_t at = m_nodes[node].data;
-    std::size_t length = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(m_pool[at++]);
-        length |= std::size_t(byte & 0x7f) << shift;
-        if (!(byte & 0x80))
-            break;
-    }
+    const std::size_t number = ReadNumber(m_pool, at);
+    const std::size_t length = number >> 1;
+    if (number & 1)
+        return {m_text.constData() + ReadNumber(m_pool, at), length};
     return {m_pool.data() + at, length};
 }
 

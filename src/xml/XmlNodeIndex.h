@@ -3,8 +3,10 @@
 // can show a 100 MB document without holding a tree of objects for it. Nodes
 // lie in document order, each followed by its subtree (attributes first), so
 // children and descendant counts come from the layout itself. Names are kept
-// once each; decoded values share one byte pool.
+// once each; decoded values share one byte pool, or, where a value is the
+// very bytes of the document's text, the pool only says where they lie.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -62,8 +64,11 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<std::string> m_names;
-    // Each value as its length (7 bits a byte, low first) and its bytes.
+    // Each value as a number (7 bits a byte, low first): its length times 2,
+    // then either its bytes or, when the number is odd, another number, the
+    // place of the bytes in m_text.
     std::vector<char> m_pool;
+    QByteArray m_text;
 };
 
 // The text a tree row shows for a node: "<name>" for elements and the other

@@ -8,6 +8,7 @@
 
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -23,6 +24,11 @@ constexpr int kWholeText = 256;
 std::string_view View(const xmlChar* text)
 {
     return text ? std::string_view(reinterpret_cast<const char*>(text)) : std::string_view();
+}
+
+bool IsUtf8(const xmlChar* encoding)
+{
+    return !encoding || xmlStrcasecmp(encoding, reinterpret_cast<const xmlChar*>("UTF-8")) == 0;
 }
 
 bool IsBlankText(std::string_view text)
@@ -52,15 +58,17 @@ public:
             data = std::uint32_t(line > 0 ? line : 0);
         } else if (kind != XmlNodeKind::EntityReference) {
             constexpr std::size_t kMaxPool = std::numeric_limits<std::uint32_t>::max();
-            if (m_index.m_pool.size() + value.size() + 10 > kMaxPool)
+            if (m_index.m_pool.size() + 20 + value.size() > kMaxPool)
                 return false;
             data = std::uint32_t(m_index.m_pool.size());
-            std::size_t length = value.size();
-            do {
-                m_index.m_pool.push_back(char((length & 0x7f) | (length > 0x7f ? 0x80 : 0)));
-                length >>= 7;
-            } while (length);
-            m_index.m_pool.insert(m_index.m_pool.end(), value.begin(), value.end());
+            const std::size_t shared = Shared(value);
+            if (shared != std::string_view::npos) {
+                PutNumber(value.size() << 1 | 1);
+                PutNumber(shared);
+            } else {
+                PutNumber(value.size() << 1);
+                m_index.m_pool.insert(m_index.m_pool.end(), value.begin(), value.end());
+            }
         }
         const std::uint32_t nameNumber = NameNumber(name);
         if (nameNumber >= (1u << XmlNodeIndex::kNameBits))
@@ -71,6 +79,19 @@ public:
                                    data});
         return true;
     }
+
+    // The document's text, when its bytes stay with the index.
+    void Share(const QByteArray& text)
+    {
+        m_index.m_text = text;
+        m_text = std::string_view(text.constData(), std::size_t(text.size()));
+    }
+
+    // Sharing needs the parser's place in the text's own bytes, which
+    // libxml2 counts cheaply only for UTF-8.
+    void StopSharing() { m_text = {}; }
+    bool Sharing() const { return !m_text.empty(); }
+    void Parsed(long bytes) { m_parsed = bytes > 0 ? std::size_t(bytes) : 0; }
 
     void Open() { m_open.push_back(int(m_index.m_nodes.size()) - 1); }
     void Close()
@@ -92,11 +113,42 @@ public:
     // most documents.
     void Reserve(std::size_t textBytes)
     {
-        m_index.m_pool.reserve(textBytes);
+        m_index.m_pool.reserve(m_text.empty() ? textBytes : textBytes / 2);
         m_index.m_nodes.reserve(textBytes / 16);
     }
 
 private:
+    void PutNumber(std::size_t number)
+    {
+        do {
+            m_index.m_pool.push_back(char((number & 0x7f) | (number > 0x7f ? 0x80 : 0)));
+            number >>= 7;
+        } while (number);
+    }
+
+    // Where the text holds the value's very bytes, if it does, searched for
+    // just before where the parser has got to: the value lies behind it, and
+    // values come in document order, so never before the last one found.
+    // Finding the same bytes elsewhere is harmless: they are the value all
+    // the same. Short values are cheaper kept in the pool.
+    std::size_t Shared(std::string_view value)
+    {
+        constexpr std::size_t kShortest = 8;
+        constexpr std::size_t kSlack = 4096;
+        if (value.size() < kShortest || m_text.empty())
+            return std::string_view::npos;
+        const std::size_t behind = value.size() + kSlack;
+        const std::size_t from = std::max(m_found, m_parsed > behind ? m_parsed - behind : 0);
+        const std::size_t to = std::min(m_text.size(), m_parsed + kSlack);
+        if (from >= to)
+            return std::string_view::npos;
+        const std::size_t at = m_text.substr(from, to - from).find(value);
+        if (at == std::string_view::npos)
+            return at;
+        m_found = from + at + value.size();
+        return from + at;
+    }
+
     // Name 0 is the empty name. The reader hands out names from its own
     // dictionary, so one pointer is one name.
     std::uint32_t NameNumber(const xmlChar* name)
@@ -113,6 +165,9 @@ private:
 
     XmlNodeIndex& m_index;
     std::vector<int> m_open;
+    std::string_view m_text;
+    std::size_t m_found = 0;
+    std::size_t m_parsed = 0;
     std::unordered_map<const xmlChar*, std::uint32_t> m_numbers;
 };
 
@@ -214,7 +269,8 @@ void AddError(const QByteArray& url, const QString& reason)
     }
 }
 
-void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint, XmlNodeIndex& index)
+void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint,
+              const QByteArray* shared, XmlNodeIndex& index)
 {
     XmlJobErrors* job = XmlJobErrors::Current();
     xmlTextReaderPtr reader =
@@ -226,6 +282,8 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint, XmlNod
     }
     xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
     XmlNodeIndexWriter writer(index);
+    if (shared)
+        writer.Share(*shared);
     writer.Reserve(sizeHint);
     ElementLines lines;
     int result = 1;
@@ -233,6 +291,10 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint, XmlNod
     while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
         if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
             break;
+        if (steps == 1 && !IsUtf8(xmlTextReaderConstEncoding(reader)))
+            writer.StopSharing();
+        if (writer.Sharing())
+            writer.Parsed(xmlTextReaderByteConsumed(reader));
         if (!Take(reader, writer, lines)) {
             AddError(url, QStringLiteral("The document has too many nodes to show as a tree."));
             break;
@@ -244,17 +306,9 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint, XmlNod
     xmlFreeTextReader(reader);
 }
 
-}  // namespace
-
-XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& basePath,
-                                     const std::atomic<bool>* cancel)
-{
-    MemoryTextSource source(text);
-    return BuildXmlNodeIndex(source, basePath, cancel, text.size());
-}
-
-XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,
-                                     const std::atomic<bool>* cancel, std::size_t sizeHint)
+XmlNodeIndexResult Build(XmlTextSource& source, const QString& basePath,
+                         const std::atomic<bool>* cancel, std::size_t sizeHint,
+                         const QByteArray* shared)
 {
     EnsureXmlLibrary();
     XmlJobErrors errors;
@@ -265,7 +319,7 @@ XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& baseP
     if (!source.Rewind())
         feed.readFailed = true;
     else
-        ReadInto(feed, url, sizeHint, index);
+        ReadInto(feed, url, sizeHint, shared, index);
     if (feed.cancelled) {
         result.cancelled = true;
     } else if (feed.readFailed) {
@@ -280,4 +334,26 @@ XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& baseP
         result.index = std::move(index);
     }
     return result;
+}
+
+}  // namespace
+
+XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& basePath,
+                                     const std::atomic<bool>* cancel)
+{
+    MemoryTextSource source(text);
+    return Build(source, basePath, cancel, text.size(), nullptr);
+}
+
+XmlNodeIndexResult BuildXmlNodeIndex(const QByteArray& text, const QString& basePath,
+                                     const std::atomic<bool>* cancel)
+{
+    MemoryTextSource source(std::string_view(text.constData(), std::size_t(text.size())));
+    return Build(source, basePath, cancel, std::size_t(text.size()), &text);
+}
+
+XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,
+                                     const std::atomic<bool>* cancel, std::size_t sizeHint)
+{
+    return Build(source, basePath, cancel, sizeHint, nullptr);
 }

@@ -7,6 +7,8 @@
 #include "xml/XmlTextSource.h"
 #include "xml/XmlValidation.h"
 
+#include <QByteArray>
+
 #include <atomic>
 #include <cstddef>
 #include <optional>
@@ -20,6 +22,10 @@ struct XmlNodeIndexResult
 };
 
 XmlNodeIndexResult BuildXmlNodeIndex(std::string_view text, const QString& basePath,
+                                     const std::atomic<bool>* cancel = nullptr);
+// The index keeps a share of the text and points into it for values that are
+// the text's own bytes, so it takes about half the memory.
+XmlNodeIndexResult BuildXmlNodeIndex(const QByteArray& text, const QString& basePath,
                                      const std::atomic<bool>* cancel = nullptr);
 // sizeHint: about how many bytes the source holds, 0 when not known.
 XmlNodeIndexResult BuildXmlNodeIndex(XmlTextSource& source, const QString& basePath,

@@ -69,7 +69,8 @@ void WalkDom(xmlNodePtr node, QStringList& rows)
     // The reader gives namespace declarations before the other attributes.
     for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) {
         const QString name = ns->prefix
-            ? QStringLiteral("xmlns:") + QString::fromUtf8(reinterpret_cast<const char*>(ns->prefix))
+            ? QStringLiteral("xmlns:")
+                + QString::fromUtf8(reinterpret_cast<const char*>(ns->prefix))
             : QStringLiteral("xmlns");
         rows << name + QStringLiteral("=\"")
                 + QString::fromUtf8(reinterpret_cast<const char*>(ns->href)) + u'"';
@@ -115,9 +116,10 @@ QStringList IndexRows(const XmlNodeIndex& index)
     return rows;
 }
 
+// As the editor builds it: sharing the text.
 XmlNodeIndex Built(const std::string& text)
 {
-    XmlNodeIndexResult result = BuildXmlNodeIndex(text, QString());
+    XmlNodeIndexResult result = BuildXmlNodeIndex(QByteArray::fromStdString(text), QString());
     EXPECT_TRUE(result.index) << result.error.reason.toStdString();
     return result.index ? std::move(*result.index) : XmlNodeIndex();
 }
@@ -135,11 +137,15 @@ class XmlNodeIndexGoldenTest : public ::testing::TestWithParam<GoldenCase>
 TEST_P(XmlNodeIndexGoldenTest, RowsMatchLibxml2sOwnTree)
 {
     const std::string& text = GetParam().text;
-    const XmlNodeIndex index = Built(text);
-    ASSERT_GT(index.Count(), 0);
     const QStringList expected = DomRows(text);
-    EXPECT_EQ(IndexRows(index), expected);
-    EXPECT_EQ(index.DescendantCount(0) + 1, expected.size());
+    const XmlNodeIndex shared = Built(text);
+    ASSERT_GT(shared.Count(), 0);
+    EXPECT_EQ(IndexRows(shared), expected);
+    EXPECT_EQ(shared.DescendantCount(0) + 1, expected.size());
+    // Every value in the index's own pool.
+    const XmlNodeIndexResult pooled = BuildXmlNodeIndex(std::string_view(text), QString());
+    ASSERT_TRUE(pooled.index);
+    EXPECT_EQ(IndexRows(*pooled.index), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,12 +233,26 @@ TEST(XmlNodeIndexTest, ElementsKeepTheirLinesPastWhatLibxml2KeepsPerElement)
     EXPECT_EQ(index.ChildCount(0), kCount);
 }
 
+TEST(XmlNodeIndexTest, ValuesThatAreTheTextsOwnBytesAreNotCopied)
+{
+    std::string text = "<r>\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "  <e a='attribute value " + std::to_string(i) + "'>text of element "
+            + std::to_string(i) + "</e>\n";
+    text += "</r>\n";
+    const XmlNodeIndex shared = Built(text);
+    const XmlNodeIndexResult pooled = BuildXmlNodeIndex(std::string_view(text), QString());
+    ASSERT_TRUE(pooled.index);
+    EXPECT_EQ(shared.Value(shared.Count() - 1), "text of element 19999");
+    EXPECT_LT(shared.MemoryBytes(), pooled.index->MemoryBytes() * 3 / 4);
+}
+
 TEST(XmlNodeIndexTest, TextThatIsNotWellFormedGivesTheFirstErrorAndNoIndex)
 {
     struct Row { const char* text; int line; };
     for (const Row& row : {Row{"<r>\n<a>\n</b>\n</r>", 3}, Row{"<r>\n<a x='1' x='2'/></r>", 2},
                            Row{"", 1}, Row{"<r/>\n<again/>", 2}}) {
-        const XmlNodeIndexResult result = BuildXmlNodeIndex(row.text, QString());
+        const XmlNodeIndexResult result = BuildXmlNodeIndex(std::string_view(row.text), QString());
         EXPECT_FALSE(result.index) << row.text;
         EXPECT_FALSE(result.cancelled);
         EXPECT_FALSE(result.error.reason.isEmpty()) << row.text;
