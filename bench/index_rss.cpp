@@ -4,6 +4,7 @@
 // it, as in the editor, so the text itself is not counted; --stream reads the
 // file as it goes instead, and every value goes to the index's own pool.
 
+#include "ProcStatus.h"
 #include "xml/XmlNodeIndexBuilder.h"
 
 #include <QElapsedTimer>
@@ -12,26 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace {
-
-// A "Key:   123 kB" line of /proc/self/status, in bytes; -1 when missing.
-long long StatusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t keyLength = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength
-            && line[keyLength] == ':')
-            return std::stoll(line.substr(keyLength + 1)) * 1024;
-    }
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -2,31 +2,13 @@
 // the load added, per byte of the file. textengine_bench runs it as a child,
 // so that only the buffer's memory is counted.
 
+#include "ProcStatus.h"
 #include "textengine/TextBuffer.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-
-namespace {
-
-// A "Key:   123 kB" line of /proc/self/status, in bytes; -1 when missing.
-long long StatusBytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    std::size_t keyLength = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength
-            && line[keyLength] == ':')
-            return std::stoll(line.substr(keyLength + 1)) * 1024;
-    }
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
