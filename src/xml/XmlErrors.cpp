@@ -69,3 +69,29 @@ void XmlJobErrors::PlaceFirst(const QString& url, int line)
         m_first->line = line;
     }
 }
+
+void AddJobError(const QByteArray& url, const QString& reason)
+{
+    if (XmlJobErrors* job = XmlJobErrors::Current(); job && !job->HasError()) {
+        XmlError error;
+        error.reason = reason;
+        error.url = XmlUrlToPath(url.constData());
+        job->Add(error);
+    }
+}
+
+bool JobFailed(const XmlFeed& feed, const XmlJobErrors& errors, const QString& basePath,
+               bool& cancelled, XmlError& error)
+{
+    if (feed.cancelled) {
+        cancelled = true;
+    } else if (feed.readFailed) {
+        error.reason = feed.source.ReadError();
+        error.url = basePath;
+    } else if (errors.HasError()) {
+        error = errors.First();
+    } else {
+        return false;
+    }
+    return true;
+}

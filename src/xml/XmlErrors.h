@@ -9,7 +9,10 @@
 // complaint, which says more than the parser's own error about the same
 // bytes, is added to that error.
 
+#include "xml/XmlFeed.h"
 #include "xml/XmlValidation.h"
+
+#include <QByteArray>
 
 #include <libxml/xmlerror.h>
 
@@ -49,3 +52,13 @@ private:
     xmlStructuredErrorFunc m_outerFallback;
     void* m_outerFallbackContext;
 };
+
+// An error of our own for the calling thread's job, placed in the file at
+// url (libxml2's form), unless the job already has its first error.
+void AddJobError(const QByteArray& url, const QString& reason);
+
+// How a job that read through feed ended: false when it read everything
+// without an error; otherwise sets cancelled, or error to what stopped it (a
+// failed read is placed in the document at basePath).
+bool JobFailed(const XmlFeed& feed, const XmlJobErrors& errors, const QString& basePath,
+               bool& cancelled, XmlError& error);

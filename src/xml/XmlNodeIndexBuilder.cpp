@@ -259,16 +259,6 @@ bool Take(xmlTextReaderPtr reader, XmlNodeIndexWriter& writer, ElementLines& lin
     }
 }
 
-void AddError(const QByteArray& url, const QString& reason)
-{
-    if (XmlJobErrors* job = XmlJobErrors::Current(); job && !job->HasError()) {
-        XmlError error;
-        error.reason = reason;
-        error.url = XmlUrlToPath(url.constData());
-        job->Add(error);
-    }
-}
-
 void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint,
               const QByteArray* shared, XmlNodeIndex& index)
 {
@@ -277,7 +267,7 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint,
         xmlReaderForIO(&XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(),
                        nullptr, kBaseParseOptions);
     if (!reader) {
-        AddError(url, QStringLiteral("The XML reader could not be started."));
+        AddJobError(url, QStringLiteral("The XML reader could not be started."));
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
@@ -296,12 +286,12 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint,
         if (writer.Sharing())
             writer.Parsed(xmlTextReaderByteConsumed(reader));
         if (!Take(reader, writer, lines)) {
-            AddError(url, QStringLiteral("The document has too many nodes to show as a tree."));
+            AddJobError(url, QStringLiteral("The document has too many nodes to show as a tree."));
             break;
         }
     }
     if (result < 0 && !feed.cancelled)
-        AddError(url, QStringLiteral("The document could not be read as XML."));
+        AddJobError(url, QStringLiteral("The document could not be read as XML."));
     writer.Finish();
     xmlFreeTextReader(reader);
 }
@@ -320,14 +310,9 @@ XmlNodeIndexResult Build(XmlTextSource& source, const QString& basePath,
         feed.readFailed = true;
     else
         ReadInto(feed, url, sizeHint, shared, index);
-    if (feed.cancelled) {
-        result.cancelled = true;
-    } else if (feed.readFailed) {
-        result.error.reason = source.ReadError();
-        result.error.url = basePath;
-    } else if (errors.HasError()) {
-        result.error = errors.First();
-    } else if (index.Count() == 0) {
+    if (JobFailed(feed, errors, basePath, result.cancelled, result.error))
+        return result;
+    if (index.Count() == 0) {
         result.error.reason = QStringLiteral("The document has no root element.");
         result.error.url = basePath;
     } else {

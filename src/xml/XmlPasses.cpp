@@ -15,16 +15,6 @@ namespace {
 constexpr unsigned kStepsPerCheck = 1024;
 
 // Document errors without a message of libxml2's own.
-void AddFallbackError(const QByteArray& url, const QString& reason)
-{
-    if (XmlJobErrors* job = XmlJobErrors::Current(); job && !job->HasError()) {
-        XmlError error;
-        error.reason = reason;
-        error.url = XmlUrlToPath(url.constData());
-        job->Add(error);
-    }
-}
-
 // The parser goes on after errors it can recover from; the first is all
 // that is reported, so the rest of a large document need not be read.
 void ReportAndStop(void* ctxt, xmlErrorPtr error)
@@ -54,7 +44,7 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt) {
-        AddFallbackError(url, QStringLiteral("The XML parser could not be started."));
+        AddJobError(url, QStringLiteral("The XML parser could not be started."));
         return;
     }
     xmlCtxtUseOptions(ctxt, kBaseParseOptions);
@@ -63,7 +53,7 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
             reinterpret_cast<const xmlChar*>(url.constData())));
     xmlParseDocument(ctxt);
     if (!ctxt->wellFormed && !feed.cancelled)
-        AddFallbackError(url, QStringLiteral("The document is not well-formed."));
+        AddJobError(url, QStringLiteral("The document is not well-formed."));
     FreeSaxParser(ctxt);
 }
 
@@ -74,7 +64,7 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
         xmlReaderForIO(&XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(),
                        nullptr, options);
     if (!reader) {
-        AddFallbackError(url, QStringLiteral("The XML reader could not be started."));
+        AddJobError(url, QStringLiteral("The XML reader could not be started."));
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
@@ -90,7 +80,7 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
         validation = xmlSchemaNewValidCtxt(schema);
         xmlSchemaSetValidStructuredErrors(validation, &XmlJobErrors::Report, nullptr);
         if (!validation || xmlTextReaderSchemaValidateCtxt(reader, validation, 0) != 0)
-            AddFallbackError(url, QStringLiteral("The schema validation could not be started."));
+            AddJobError(url, QStringLiteral("The schema validation could not be started."));
     }
     int result = 1;
     unsigned steps = 0;
@@ -99,7 +89,7 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
             break;
     }
     if (result < 0 && !feed.cancelled)
-        AddFallbackError(url, QStringLiteral("The document could not be read as XML."));
+        AddJobError(url, QStringLiteral("The document could not be read as XML."));
     job->here = nullptr;
     xmlFreeTextReader(reader);
     if (validation)

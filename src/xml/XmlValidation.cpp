@@ -53,15 +53,6 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
     }
 
     XmlValidationResult result;
-    if (feed.cancelled) {
-        result.cancelled = true;
-    } else if (feed.readFailed) {
-        result.error.reason = source.ReadError();
-        result.error.url = basePath;
-    } else if (errors.HasError()) {
-        result.error = errors.First();
-    } else {
-        result.valid = true;
-    }
+    result.valid = !JobFailed(feed, errors, basePath, result.cancelled, result.error);
     return result;
 }
