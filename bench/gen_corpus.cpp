@@ -406,28 +406,63 @@ void MakeText(std::string& out, Rng& rng, std::size_t target)
     }
 }
 
+// A file written beside its final name and renamed into place when whole,
+// so an interrupted run never leaves a short file that looks finished.
+class PartFile
+{
+public:
+    explicit PartFile(const fs::path& path) : m_path(path), m_tmp(path)
+    {
+        m_tmp += ".part";
+        m_file = std::fopen(m_tmp.c_str(), "wb");
+        if (!m_file)
+            std::fprintf(stderr, "gen_corpus: cannot write %s: %s\n", m_tmp.c_str(),
+                         std::strerror(errno));
+    }
+    ~PartFile()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    bool Write(std::string_view bytes)
+    {
+        m_ok = m_ok && std::fwrite(bytes.data(), 1, bytes.size(), m_file) == bytes.size();
+        return m_ok;
+    }
+    // Closes the file and gives it its name; false (said on stderr) when
+    // anything failed.
+    bool Commit()
+    {
+        std::error_code ec;
+        m_ok = std::fclose(m_file) == 0 && m_ok;
+        m_file = nullptr;
+        if (m_ok)
+            fs::rename(m_tmp, m_path, ec);
+        if (!m_ok || ec) {
+            std::fprintf(stderr, "gen_corpus: cannot write %s\n", m_path.c_str());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    fs::path m_path;
+    fs::path m_tmp;
+    std::FILE* m_file = nullptr;
+    bool m_ok = true;
+};
+
 bool WriteFile(const fs::path& path, const std::string& bytes)
 {
     std::error_code ec;
     if (fs::file_size(path, ec) == bytes.size() && !ec)
         return true;  // same seed, same size: this is our earlier output
-    fs::path tmp = path;
-    tmp += ".part";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "gen_corpus: cannot write %s: %s\n", tmp.c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        fs::rename(tmp, path, ec);
-    if (!ok || ec) {
-        std::fprintf(stderr, "gen_corpus: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    PartFile file(path);
+    return file.IsOpen() && file.Write(bytes) && file.Commit();
 }
 
 // C++ source: includes, macros with continuation lines, comments of both
@@ -866,14 +901,9 @@ bool MakeOneLineCorpus(const fs::path& dir)
                      ec.message().c_str());
         return false;
     }
-    fs::path tmp = file;
-    tmp += ".part";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "gen_corpus: cannot write %s: %s\n", tmp.c_str(),
-                     std::strerror(errno));
+    PartFile out(file);
+    if (!out.IsOpen())
         return false;
-    }
     // No z, q or x: the needle appears only where it is planted.
     static constexpr char kLetters[] = "abcdefghijklmnoprstuvwy    ";
     const std::string_view needle = kOneLineNeedle;
@@ -896,15 +926,10 @@ bool MakeOneLineCorpus(const fs::path& dir)
         }
         if (index % 64 == 3)
             block.replace(0, needle.size() - 4, needle.substr(4));
-        ok = std::fwrite(block.data(), 1, block.size(), f) == block.size();
+        ok = out.Write(block);
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        fs::rename(tmp, file, ec);
-    if (!ok || ec) {
-        std::fprintf(stderr, "gen_corpus: cannot write %s\n", file.c_str());
+    if (!out.Commit())
         return false;
-    }
     const std::string counts = "needle " + std::string(needle) + "\nhits "
         + std::to_string(planted) + "\n";
     if (!WriteFile(countsFile, counts) || !WriteFile(dir / kOneLineMarker, "1\n"))
