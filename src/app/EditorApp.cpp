@@ -258,26 +258,20 @@ void CEditorApp::SeekToRow(const OutputRow& row)
     COrvaneDoc* document = COrvaneDoc::Of(OpenDocumentFile(row.text));
     if (!document || row.line < 0)
         return;
-    CTextView* view = document->ShowSourceView();
-    const TextPoint at{row.column - 1, row.line - 1};
-    if (!view || at.y < 0 || at.y >= view->LineCount() || at.x < 0
-        || at.x + row.length > view->LineLength(at.y)) {
-        // The file changed since the search: say so rather than select
-        // something else.
-        auto error = std::make_unique<OutputRow>();
-        error->tab = TabApplication;
-        error->image = ImageError;
-        error->text = QCoreApplication::translate("CEditorApp",
-                                                  "Error occurred while trying to seek to line.");
-        m_mainFrame->OutputWindow()->AddRow(std::move(error));
-        return;
-    }
-    view->SetCursorPos(at);
-    view->SetAnchor(at);
-    view->SetSelection(at, {at.x + row.length, at.y});
-    view->EnsureVisibleCentred(at);
-    if (QWidget* widget = view->ViewWidget())
-        widget->setFocus(Qt::OtherFocusReason);
+    // The file changed since the search: say so rather than select
+    // something else.
+    if (!document->SelectInSource({row.column - 1, row.line - 1}, row.length))
+        ReportSeekFailed();
+}
+
+void CEditorApp::ReportSeekFailed()
+{
+    auto error = std::make_unique<OutputRow>();
+    error->tab = TabApplication;
+    error->image = ImageError;
+    error->text =
+        QCoreApplication::translate("CEditorApp", "Error occurred while trying to seek to line.");
+    m_mainFrame->OutputWindow()->AddRow(std::move(error));
 }
 
 void CEditorApp::SeekToXmlError(const OutputRow& row)
@@ -295,14 +289,8 @@ void CEditorApp::SeekToXmlError(const OutputRow& row)
     } else if (!row.path.isEmpty() && QFileInfo(row.path).isFile()) {
         document = COrvaneDoc::Of(OpenDocumentFile(row.path));
     }
-    if (!document || document->ShowPlace(row.line, row.column))
-        return;
-    auto error = std::make_unique<OutputRow>();
-    error->tab = TabApplication;
-    error->image = ImageError;
-    error->text =
-        QCoreApplication::translate("CEditorApp", "Error occurred while trying to seek to line.");
-    m_mainFrame->OutputWindow()->AddRow(std::move(error));
+    if (document && !document->ShowPlace(row.line, row.column))
+        ReportSeekFailed();
 }
 
 void CEditorApp::OnAppAbout()

@@ -57,6 +57,8 @@ private:
     void OnAppExit();
     void OnFileOpen();
     void SeekToXmlError(const OutputRow& row);
+    // The row that says a seek found no such place any more.
+    void ReportSeekFailed();
     void RegisterViewOptions();
     void RegisterDocumentTemplate();
 

@@ -61,6 +61,9 @@ public:
     // column counted from 1, each kept within the text; false when the text
     // cannot be shown.
     bool ShowPlace(int line, int column);
+    // Shows the text with length bytes from at selected, the caret at at,
+    // centred and focused; false when that place is not in the text.
+    bool SelectInSource(TextPoint at, int length);
     bool IsValidating() const;
 
     // The window showing this document, null before it exists.

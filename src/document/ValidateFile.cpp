@@ -77,14 +77,21 @@ bool COrvaneDoc::ShowPlace(int line, int column)
 {
     if (CChildFrame* frame = Frame())
         frame->ActivateFrame();
-    CTextView* view = ShowSourceView();
-    if (!view || textBuffer.LineCount() == 0)
+    if (textBuffer.LineCount() == 0)
         return false;
     const int row = std::clamp(line - 1, 0, textBuffer.LineCount() - 1);
-    const TextPoint at{ByteColumnOf(textBuffer.Line(row), column), row};
+    return SelectInSource({ByteColumnOf(textBuffer.Line(row), column), row}, 0);
+}
+
+bool COrvaneDoc::SelectInSource(TextPoint at, int length)
+{
+    CTextView* view = ShowSourceView();
+    if (!view || at.y < 0 || at.y >= view->LineCount() || at.x < 0 || length < 0
+        || at.x + length > view->LineLength(at.y))
+        return false;
     view->SetCursorPos(at);
     view->SetAnchor(at);
-    view->SetSelection(at, at);
+    view->SetSelection(at, {at.x + length, at.y});
     view->EnsureVisibleCentred(at);
     if (QWidget* widget = view->ViewWidget())
         widget->setFocus(Qt::OtherFocusReason);
