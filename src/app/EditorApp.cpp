@@ -9,6 +9,7 @@
 #include "document/OrvaneDoc.h"
 #include "document/SourceView.h"
 #include "document/ViewFactory.h"
+#include "xmltree/XmlTreeView.h"
 #include "framework/DocTemplate.h"
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
@@ -103,6 +104,8 @@ void CEditorApp::RegisterDocumentTemplate()
 {
     RegisterViewClass(CSourceView::ClassName(),
                       [](QWidget* parent) -> CView* { return new CSourceView(parent); });
+    RegisterViewClass(CXMLTreeView::ClassName(),
+                      [](QWidget* parent) -> CView* { return new CXMLTreeView(parent); });
     m_template = std::make_unique<CDocTemplate>(
         QStringLiteral("Untitled"), [] { return std::make_unique<COrvaneDoc>(); },
         [this](CDocument& document) -> CMDIChildFrame* {

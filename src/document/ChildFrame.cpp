@@ -230,7 +230,10 @@ void CChildFrame::OnTabChanging(int, int newIndex, bool* cancel)
         return;
     }
     // A view that cannot be shown leaves the strip on the view that is.
-    if (!ShowView(m_document, m_viewTabs->GetTabText(newIndex)))
+    m_switchingFromStrip = true;
+    const bool shown = ShowView(m_document, m_viewTabs->GetTabText(newIndex));
+    m_switchingFromStrip = false;
+    if (!shown)
         *cancel = true;
 }
 
@@ -260,8 +263,23 @@ bool CChildFrame::ShowView(COrvaneDoc* document, const QString& name)
     if (QWidget* widget = target->ViewWidget())
         widget->update();
     SetActiveView(target);
+    // A switch made for the user (going to a place in the text) moves the
+    // strip too; a switch from the strip moves it itself.
+    if (!m_switchingFromStrip)
+        SelectTabOf(name);
     RefreshIfStale(*document, *kind, target);
     return true;
+}
+
+void CChildFrame::SelectTabOf(const QString& name)
+{
+    for (int tab = 0; tab < m_viewTabs->GetTabCount(); ++tab) {
+        if (m_viewTabs->GetTabText(tab) == name) {
+            if (tab != m_viewTabs->GetCurSel())
+                m_viewTabs->SetCurSel(tab);
+            return;
+        }
+    }
 }
 
 bool CChildFrame::ShowsKind(const ViewKind& kind) const

@@ -52,6 +52,8 @@ private:
     // The steps of ShowView.
     enum class SaveOutcome { Switch, Shown, NotOffered };
     bool ShowsKind(const ViewKind& kind) const;
+    // Moves the strip to the tab of that name, if there is one.
+    void SelectTabOf(const QString& name);
     CView* EnsureView(COrvaneDoc& document, const ViewKind& kind);
     SaveOutcome SaveBeforeSwitch(COrvaneDoc& document, const ViewKind& kind);
     void ShowOnly(const COrvaneDoc& document, CView* target);
@@ -71,4 +73,5 @@ private:
     CView* m_activeView = nullptr;
     bool m_destroying = false;
     bool m_savingForSwitch = false;
+    bool m_switchingFromStrip = false;
 };

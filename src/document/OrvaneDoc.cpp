@@ -331,6 +331,16 @@ bool COrvaneDoc::TakeViewStale(const QString& kindName)
     return true;
 }
 
+void COrvaneDoc::MarkViewStale(const CView* view)
+{
+    for (const auto& kind : DocumentViewKinds()) {
+        if (kind->viewClass != view->ViewClassName())
+            continue;
+        if (ViewKind* record = viewRecords.Find(kind->name); record && record->view == view)
+            record->stale = true;
+    }
+}
+
 void COrvaneDoc::OnViewRemoved(CView* view)
 {
     // A closed pane hands its record to another view of the same class.

@@ -41,6 +41,9 @@ public:
     // Whether the kind's view must be rebuilt before it shows; the answer
     // is given once per change.
     bool TakeViewStale(const QString& kindName);
+    // The view's content must be rebuilt before it shows again, as when
+    // its build was stopped half way.
+    void MarkViewStale(const CView* view);
 
     // The event a source view gets when its file changed on disk.
     static int FileWatchNotifyType();

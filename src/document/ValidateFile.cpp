@@ -22,19 +22,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("COrvaneDoc", text);
 }
 
-// The text as a save would write it, whatever is on disk.
-RowsText SnapshotRows(const CTextBuffer& buffer)
-{
-    RowsText rows(LineEndString(buffer.LineEndStyle()));
-    std::size_t bytes = 0;
-    for (int i = 0; i < buffer.LineCount(); ++i)
-        bytes += std::size_t(buffer.LineLength(i));
-    rows.Reserve(bytes, std::size_t(buffer.LineCount()));
-    for (int i = 0; i < buffer.LineCount(); ++i)
-        rows.AppendRow(buffer.Line(i));
-    return rows;
-}
-
 } // namespace
 
 bool COrvaneDoc::IsValidating() const

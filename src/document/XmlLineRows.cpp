@@ -1,5 +1,6 @@
 #include "document/XmlLineRows.h"
 
+#include "textengine/TextBuffer.h"
 #include "textengine/TextCells.h"
 
 #include <algorithm>
@@ -22,6 +23,18 @@ std::size_t XmlLineStart(std::string_view text, int xmlLine)
 }
 
 } // namespace
+
+RowsText SnapshotRows(const CTextBuffer& buffer)
+{
+    RowsText rows(LineEndString(buffer.LineEndStyle()));
+    std::size_t bytes = 0;
+    for (int i = 0; i < buffer.LineCount(); ++i)
+        bytes += std::size_t(buffer.LineLength(i));
+    rows.Reserve(bytes, std::size_t(buffer.LineCount()));
+    for (int i = 0; i < buffer.LineCount(); ++i)
+        rows.AppendRow(buffer.Line(i));
+    return rows;
+}
 
 void RowsText::Reserve(std::size_t bytes, std::size_t rows)
 {

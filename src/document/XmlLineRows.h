@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+class CTextBuffer;
+
 // The buffer's rows, each followed by the buffer's line end, the last too,
 // as a save writes them.
 class RowsText
@@ -32,6 +34,9 @@ private:
     std::string m_text;
     std::vector<std::size_t> m_rowStarts;
 };
+
+// The buffer's text as a save would write it, whatever is on disk.
+RowsText SnapshotRows(const CTextBuffer& buffer);
 
 // A place as the output window gives it: line and column counted from 1,
 // the column in characters; 0 when not known.

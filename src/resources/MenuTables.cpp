@@ -265,6 +265,21 @@ std::vector<MenuItem> BuildEditContextMenu()
     };
 }
 
+// What the tree's element items offer: the tree is read-only, so only the
+// ways to open and close branches and to go to the element's text.
+std::vector<MenuItem> BuildElementContextMenu()
+{
+    return {
+        Popup("Element", {
+            Cmd("Expand/Collapse\tDbl-Click", ID_XML_TREE_EXPAND_COLLAPSE),
+            Cmd("E&xpand All", ID_XML_TREE_EXPAND_ALL),
+            Cmd("Co&llapse All", ID_XML_TREE_COLLAPSE_ALL),
+            Sep(),
+            Cmd("&Go to Source\tEnter", ID_XML_TREE_GO_TO_SOURCE),
+        }),
+    };
+}
+
 } // namespace
 
 const std::vector<MenuItem>* LoadMenuTable(int resourceId)
@@ -272,9 +287,12 @@ const std::vector<MenuItem>* LoadMenuTable(int resourceId)
     static const std::vector<MenuItem> noDocument = BuildNoDocumentMenu();
     static const std::vector<MenuItem> document = BuildDocumentMenu();
     static const std::vector<MenuItem> editContext = BuildEditContextMenu();
+    static const std::vector<MenuItem> elementContext = BuildElementContextMenu();
     switch (resourceId) {
     case IDR_CONTEXT_EDIT:
         return &editContext;
+    case IDR_CONTEXT_ELEMENT:
+        return &elementContext;
     case IDR_MAINFRAME:
         return &noDocument;
     case IDR_DOCUMENT:

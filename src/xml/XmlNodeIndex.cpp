@@ -70,9 +70,37 @@ std::size_t XmlNodeIndex::MemoryBytes() const
 
 namespace {
 
+// A row shows at most this many bytes of a value: drawing a label lays out
+// all of it, and one text node may hold the whole of a large document.
+constexpr std::size_t kShownValueBytes = 4096;
+
+// The value's first bytes, cut before a character, with "..." when cut.
+std::string_view Shown(std::string_view value, bool& cut)
+{
+    cut = value.size() > kShownValueBytes;
+    if (!cut)
+        return value;
+    std::size_t end = kShownValueBytes;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80)
+        --end;
+    return value.substr(0, end);
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString ShownUtf8(std::string_view text)
+{
+    bool cut = false;
+    const QString shown = Utf8(Shown(text, cut));
+    return cut ? shown + QStringLiteral("...") : shown;
 }
 
 QString TextLabel(std::string_view text)
@@ -81,17 +109,13 @@ QString TextLabel(std::string_view text)
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
-    std::string shown(text);
+    bool cut = false;
+    std::string shown(Shown(text, cut));
     for (char& c : shown) {
         if (IsBlank(c))
             c = ' ';
     }
-    return QString::fromUtf8(shown.data(), qsizetype(shown.size()));
-}
-
-QString Utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return Utf8(shown) + (cut ? QStringLiteral("...") : QString());
 }
 
 }  // namespace
@@ -100,7 +124,7 @@ QString XmlNodeLabel(const XmlNodeIndex& index, int node)
 {
     switch (index.Kind(node)) {
     case XmlNodeKind::Attribute:
-        return Utf8(index.Name(node)) + QStringLiteral("=\"") + Utf8(index.Value(node))
+        return Utf8(index.Name(node)) + QStringLiteral("=\"") + ShownUtf8(index.Value(node))
             + QLatin1Char('"');
     case XmlNodeKind::Text:
     case XmlNodeKind::Comment:

@@ -74,5 +74,5 @@ private:
 // The text a tree row shows for a node: "<name>" for elements and the other
 // element-like nodes, name="value" for attributes, nothing escaped; text and
 // comments without white space at either end and with LF, CR and TAB shown
-// as blanks.
+// as blanks. Values past their first 4096 bytes end in "...".
 QString XmlNodeLabel(const XmlNodeIndex& index, int node);

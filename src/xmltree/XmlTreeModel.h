@@ -38,6 +38,9 @@ public:
     // Elements and the nodes shown like them (CDATA, processing
     // instructions, entity references): the rows drawn bold.
     bool IsElementRow(const QModelIndex& index) const;
+    // Whether the node's shown children were ever listed: only then can
+    // rows below it exist.
+    bool ChildrenListed(int node) const { return m_children.count(node) != 0; }
     static Image ImageOf(const XmlNodeIndex& index, int node);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

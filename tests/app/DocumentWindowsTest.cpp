@@ -83,8 +83,8 @@ TEST_F(EditorFixture, CommandLineFileIsShownColouredEditedSavedAndUndone)
     EXPECT_EQ(TheMainFrame()->windowTitle(), QStringLiteral("Orvane Studio - a.xml"));
     EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_DOCUMENT);
     EXPECT_EQ(Doc()->Colouring(), ColouringFunctionFor(1));
-    // The other kinds have no view in the program yet.
-    EXPECT_EQ(Tabs(frame), QStringList{"Source"});
+    // The browser has no view in the program yet.
+    EXPECT_EQ(Tabs(frame), QStringList({"Source", "XML Tree"}));
     CSourceView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->TextFont().family(), QStringLiteral("Courier New"));
@@ -376,12 +376,14 @@ TEST_F(EditorFixture, ViewTabsListOnlyKindsWithAView)
 
 TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
 {
-    OfferStandIns(true, false);
-    // A browser that fails to be made.
-    RegisterViewClass(QStringLiteral("CBrowserView"), [](QWidget*) -> CView* { return nullptr; });
     TreeStandIn::rebuilds = 0;
     const QString path = Write(QStringLiteral("t.xml"), "<t/>");
     Start({path});
+    // Stand-ins replace the program's own views, which it registers as it starts.
+    OfferStandIns(true, false);
+    // A browser that fails to be made.
+    RegisterViewClass(QStringLiteral("CBrowserView"), [](QWidget*) -> CView* { return nullptr; });
+    Doc()->OfferViews();
     CChildFrame* frame = Frame();
     CTabBar* tabs = frame->ViewTabs();
     CSplitterWnd* panes = frame->Splitter();
@@ -425,8 +427,8 @@ TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
 
 TEST_F(EditorFixture, SwitchingViewsSavesFirstUnlessReadOnlyAndAskedNamesDecideTheTabs)
 {
-    OfferStandIns(true, false);
     Start();
+    OfferStandIns(true, false);
     ASSERT_TRUE(Run(ID_FILE_NEW));
     Settle();
     CTabBar* tabs = Frame()->ViewTabs();

@@ -1,0 +1,52 @@
+#pragma once
+// One tree build on a worker thread, over a snapshot of the document's text,
+// so a large document never holds up the window. The snapshot is let go as
+// soon as the index is made: the index keeps its own copy of the values, so
+// the built tree costs less than the text it shows. Starting again or
+// cancelling drops the run; its result reaches only a build that still exists.
+
+#include "document/XmlLineRows.h"
+#include "framework/OutputSink.h"
+#include "xml/XmlNodeIndex.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+template <typename T>
+class QFutureWatcher;
+
+class CXmlTreeBuild : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Outcome
+    {
+        std::shared_ptr<const XmlNodeIndex> index;  // set when the tree was built
+        std::shared_ptr<OutputRow> row;             // the "XML Output" row otherwise
+    };
+    using Done = std::function<void(Outcome outcome)>;
+
+    explicit CXmlTreeBuild(Done done, QObject* parent = nullptr);
+    ~CXmlTreeBuild() override;
+
+    // Builds from rows as the document at path (empty: untitled) with the
+    // given serial number; a run still going is dropped first.
+    void Start(RowsText rows, const QString& path, quint64 document);
+    void Cancel();
+    bool IsRunning() const { return m_watcher != nullptr; }
+    // The share of the text read so far, from 0 to 1.
+    double Progress() const;
+
+private:
+    struct Job;
+    static Outcome Build(Job& job);
+    void Drop();
+
+    Done m_done;
+    std::shared_ptr<Job> m_job;
+    QFutureWatcher<Outcome>* m_watcher = nullptr;
+};
