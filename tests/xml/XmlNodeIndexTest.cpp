@@ -174,6 +174,21 @@ TEST(XmlNodeIndexTest, LabelsShowValuesUnescapedAndTextOnOneLine)
     EXPECT_EQ(index.Value(6), "some data");
 }
 
+TEST(XmlNodeIndexTest, LongValuesAreCutBeforeACharacterInTheirLabels)
+{
+    // Drawing a label lays out all of it: a whole-document text node must not.
+    std::string long_text;
+    for (int i = 0; i < 5000; ++i)
+        long_text += "\xC3\xA9";  // two bytes a character
+    const XmlNodeIndex index =
+        Built("<r a='" + long_text + "'>" + long_text + "<!--" + long_text + "--></r>");
+    const QString cut = QString(2048, QChar(0xE9)) + QStringLiteral("...");
+    EXPECT_EQ(IndexRows(index), QStringList({"<r>", "a=\"" + cut + "\"", cut, cut}));
+    EXPECT_EQ(index.Value(2).size(), long_text.size());  // the value itself is whole
+    const std::string fits(4096, 'x');
+    EXPECT_EQ(XmlNodeLabel(Built("<r>" + fits + "</r>"), 1).size(), 4096);
+}
+
 TEST(XmlNodeIndexTest, CountsComeFromTheLayoutWithWhiteSpaceTextLeftOut)
 {
     // The same document without and with indentation.
