@@ -48,6 +48,10 @@ int DetectLineEndStyle(std::string_view block)
 
 std::size_t BreakPosition(std::string_view piece)
 {
+    // A '<' just past the limit still opens the next piece: a piece ending
+    // in it would cut a tag in two and leave the XML broken.
+    if (piece.size() > kLongLineLimit && piece[kLongLineLimit] == '<')
+        return kLongLineLimit;
     const std::size_t end = std::min(piece.size(), kLongLineLimit);
     for (std::size_t k = end; k-- > 0;) {
         const auto c = static_cast<unsigned char>(piece[k]);

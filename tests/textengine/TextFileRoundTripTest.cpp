@@ -93,6 +93,8 @@ Lines BreakLongLines(const Lines& lines)
                 else if (IsBreakAfter(rest[k]))
                     at = k + 1;
             }
+            if (rest[kLimit] == '<')
+                at = kLimit;  // a tag is never cut after its '<'
             size_t take = at > 0 ? at : kLimit + 1;
             if (take == rest.size())
                 take = kLimit;  // never an empty last piece
