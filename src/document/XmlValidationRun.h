@@ -5,15 +5,13 @@
 
 #include "document/XmlLineRows.h"
 #include "framework/OutputSink.h"
+#include "framework/WorkerRun.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-template <typename T>
-class QFutureWatcher;
 
 class CXmlValidationRun : public QObject
 {
@@ -31,16 +29,11 @@ public:
     // given serial number; a run still going is cancelled first.
     void Start(RowsText rows, const QString& path, quint64 document);
     void Cancel();
-    bool IsRunning() const { return m_watcher != nullptr; }
+    bool IsRunning() const { return m_run.IsRunning(); }
 
 Q_SIGNALS:
     void RunningChanged(bool running);
 
 private:
-    struct Job;
-    void Drop();
-
-    Done m_done;
-    std::shared_ptr<Job> m_job;
-    QFutureWatcher<std::shared_ptr<OutputRow>>* m_watcher = nullptr;
+    WorkerRun<std::shared_ptr<OutputRow>> m_run;
 };

@@ -4,10 +4,6 @@
 #include "xml/XmlNodeIndexBuilder.h"
 #include "xml/XmlValidation.h"
 
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
-
 #include <algorithm>
 #include <atomic>
 
@@ -18,8 +14,6 @@ struct CXmlTreeBuild::Job
     quint64 document = 0;
     std::size_t size = 0;
     std::atomic<std::size_t> read{0};
-    std::atomic<bool> cancel{false};
-    QPromise<Outcome> promise;
 };
 
 namespace {
@@ -62,19 +56,19 @@ private:
 
 } // namespace
 
-CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job)
+CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& cancel)
 {
-    CXmlTreeBuild::Outcome outcome;
+    Outcome outcome;
     XmlNodeIndexResult result;
     try {
         CountingSource source(job.rows.Text(), job.read);
         // Streamed, so that no value points into the snapshot.
-        result = BuildXmlNodeIndex(source, job.path, &job.cancel, job.size);
+        result = BuildXmlNodeIndex(source, job.path, &cancel, job.size);
     } catch (...) {
         outcome.row = ErrorRow(tr("Error (Exception)"));
         return outcome;
     }
-    if (result.cancelled || job.cancel)
+    if (result.cancelled || cancel)
         return outcome;
     if (result.index) {
         if (result.index->Count() == 0)
@@ -93,50 +87,39 @@ CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job)
     return outcome;
 }
 
-CXmlTreeBuild::CXmlTreeBuild(Done done, QObject* parent) : QObject(parent), m_done(std::move(done))
+CXmlTreeBuild::CXmlTreeBuild(Done done, QObject* parent)
+    : QObject(parent), m_run(this, [this, done = std::move(done)](Outcome outcome) {
+          m_job.reset();
+          if (done)
+              done(std::move(outcome));
+      })
 {
 }
 
-CXmlTreeBuild::~CXmlTreeBuild()
-{
-    Drop();
-}
+CXmlTreeBuild::~CXmlTreeBuild() = default;
 
 void CXmlTreeBuild::Start(RowsText rows, const QString& path, quint64 document)
 {
-    Drop();
     auto job = std::make_shared<Job>();
     job->size = rows.Text().size();
     job->rows = std::move(rows);
     job->path = path;
     job->document = document;
-    job->promise.start();
     m_job = job;
-    m_watcher = new QFutureWatcher<Outcome>(this);
-    connect(m_watcher, &QFutureWatcherBase::finished, this, [this] {
-        const QFuture<Outcome> future = m_watcher->future();
-        Outcome outcome = future.resultCount() > 0 ? future.result() : Outcome();
-        m_watcher->deleteLater();
-        m_watcher = nullptr;
-        m_job.reset();
-        if ((outcome.index || outcome.row) && m_done)
-            m_done(std::move(outcome));
-    });
-    m_watcher->setFuture(job->promise.future());
-    // The worker holds the job, never this object: it may be gone by the end.
-    QThreadPool::globalInstance()->start([job] {
-        Outcome outcome = Build(*job);
+    m_run.Start([job](const std::atomic<bool>& cancel) -> std::optional<Outcome> {
+        Outcome outcome = Build(*job, cancel);
         // The snapshot is as large as the document: not kept a moment longer.
         job->rows = RowsText();
-        if (outcome.index || outcome.row)
-            job->promise.addResult(std::move(outcome));
-        job->promise.finish();
+        if (!outcome.index && !outcome.row)
+            return std::nullopt;
+        return outcome;
     });
 }
 
 void CXmlTreeBuild::Cancel()
 {
-    Drop();
+    m_run.Drop();
+    m_job.reset();
 }
 
 double CXmlTreeBuild::Progress() const
@@ -144,17 +127,4 @@ double CXmlTreeBuild::Progress() const
     if (!m_job || m_job->size == 0)
         return 0;
     return std::min(1.0, double(m_job->read) / double(m_job->size));
-}
-
-void CXmlTreeBuild::Drop()
-{
-    if (m_job)
-        m_job->cancel = true;
-    m_job.reset();
-    if (m_watcher) {
-        // Its finished signal must never arrive.
-        m_watcher->disconnect(this);
-        m_watcher->deleteLater();
-        m_watcher = nullptr;
-    }
 }

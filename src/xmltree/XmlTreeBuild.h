@@ -7,6 +7,7 @@
 
 #include "document/XmlLineRows.h"
 #include "framework/OutputSink.h"
+#include "framework/WorkerRun.h"
 #include "xml/XmlNodeIndex.h"
 
 #include <QObject>
@@ -14,9 +15,6 @@
 
 #include <functional>
 #include <memory>
-
-template <typename T>
-class QFutureWatcher;
 
 class CXmlTreeBuild : public QObject
 {
@@ -37,16 +35,14 @@ public:
     // given serial number; a run still going is dropped first.
     void Start(RowsText rows, const QString& path, quint64 document);
     void Cancel();
-    bool IsRunning() const { return m_watcher != nullptr; }
+    bool IsRunning() const { return m_run.IsRunning(); }
     // The share of the text read so far, from 0 to 1.
     double Progress() const;
 
 private:
     struct Job;
-    static Outcome Build(Job& job);
-    void Drop();
+    static Outcome Build(Job& job, const std::atomic<bool>& cancel);
 
-    Done m_done;
-    std::shared_ptr<Job> m_job;
-    QFutureWatcher<Outcome>* m_watcher = nullptr;
+    WorkerRun<Outcome> m_run;
+    std::shared_ptr<const Job> m_job;
 };
