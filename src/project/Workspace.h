@@ -1,0 +1,75 @@
+#pragma once
+// The open projects, Miscellaneous Files among them, and the operations
+// that keep their trees consistent: attaching and detaching nodes, the
+// active project and current node, and documents taken into Miscellaneous
+// Files. No window: the explorer shows it through WorkspaceView.
+
+#include "project/ProjectItem.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class OutputSink;
+class WorkspaceView;
+
+// What the workspace needs from the rest of the program.
+struct WorkspaceServices
+{
+    // Opens a file as a document, or activates it when open; null on failure.
+    std::function<ProjectDocument*(const QString& path)> openDocument;
+    // A project path for the recent-project list.
+    std::function<void(const QString& path)> addRecentProject;
+    OutputSink* output = nullptr;
+};
+
+enum AddMode { AddAttach = 0, AddCopy = 1, AddMove = 2 };
+
+class Workspace
+{
+public:
+    explicit Workspace(WorkspaceServices services = {});
+    ~Workspace();
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // The explorer, once it exists; null hides nothing and shows nothing.
+    void SetView(WorkspaceView* view);
+    WorkspaceView* View() const { return m_view; }
+    const WorkspaceServices& Services() const { return m_services; }
+
+    int nextFolderNumber = 1;  // new folder names; never reset while running
+    bool expanding = false;    // the explorer is handling an expansion
+    CProject* activeProject = nullptr;
+    CProjectItem* currentItem = nullptr;
+    CProject* MiscFiles = nullptr;
+    // In order of opening; Miscellaneous Files among them. Owned.
+    std::vector<std::unique_ptr<CProject>> projects;
+
+    // Attaches a file or folder to destination (null: Miscellaneous Files).
+    // On false the caller still owns the node: it was a duplicate, or
+    // attaching failed and an error row says why.
+    bool AddItem(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination, AddMode mode,
+                 bool showInTree, bool openIfPresent);
+    // Detaches and destroys the node and its subtree, asking to save unsaved
+    // documents unless keepDocument; false when the user cancelled.
+    bool RemoveItem(CProjectItem* node, bool keepDocument);
+    // Takes the file out of its parent and the tree without destroying it;
+    // the caller owns it.
+    std::unique_ptr<CProjectFile> DetachItem(CProjectFile* node);
+    void EnsureMiscFiles();
+    void SetActiveProject(CProject* project);
+    void SelectItem(CProjectItem* node);
+    // Takes a just opened or created document into Miscellaneous Files;
+    // null when it was there already (that file's document is shown).
+    CProjectFile* AddOpenDocument(ProjectDocument* document);
+    static void LinkDocument(CProjectFile* node, ProjectDocument* document);
+    // Opens the file node's document, or brings it forward.
+    bool OpenItem(CProjectFile* node);
+
+private:
+    WorkspaceServices m_services;
+    WorkspaceView* m_view = nullptr;
+};
