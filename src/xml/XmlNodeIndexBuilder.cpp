@@ -6,20 +6,18 @@
 #include "xml/XmlPasses.h"
 #include "xml/XmlUrl.h"
 
-#include <libxml/xmlreader.h>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
-
-constexpr unsigned kStepsPerCheck = 1024;
-// An element's line as libxml2 keeps it saturates here.
-constexpr long kLastExactLine = 65534;
-// Text the parser hands over in one piece, as a rule.
-constexpr int kWholeText = 256;
 
 std::string_view View(const xmlChar* text)
 {
@@ -48,7 +46,15 @@ public:
     explicit XmlNodeIndexWriter(XmlNodeIndex& index) : m_index(index) {}
 
     // False when the index cannot number one more node or pool byte.
-    bool Add(XmlNodeKind kind, const xmlChar* name, std::string_view value, long line)
+    // A name is known by the parser's interned strings it is made of: a
+    // prefix (or null) and a local name.
+    struct NameKey
+    {
+        const xmlChar* prefix;
+        const xmlChar* local;
+    };
+
+    bool Add(XmlNodeKind kind, NameKey name, std::string_view value, long line)
     {
         const std::size_t at = m_index.m_nodes.size();
         if (at >= std::size_t(std::numeric_limits<std::int32_t>::max()))
@@ -149,17 +155,31 @@ private:
         return from + at;
     }
 
-    // Name 0 is the empty name. The reader hands out names from its own
-    // dictionary, so one pointer is one name.
-    std::uint32_t NameNumber(const xmlChar* name)
+    struct KeyHash
     {
-        if (!name)
+        std::size_t operator()(const std::pair<const xmlChar*, const xmlChar*>& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31 ^ std::hash<const void*>()(key.second);
+        }
+    };
+
+    // Name 0 is the empty name. The parser hands out names from its own
+    // dictionary, so one pair of pointers is one name.
+    std::uint32_t NameNumber(NameKey name)
+    {
+        if (!name.local)
             return 0;
         if (m_index.m_names.empty())
             m_index.m_names.emplace_back();
-        const auto [it, added] = m_numbers.try_emplace(name, std::uint32_t(m_index.m_names.size()));
-        if (added)
-            m_index.m_names.emplace_back(View(name));
+        const auto [it, added] = m_numbers.try_emplace({name.prefix, name.local},
+                                                       std::uint32_t(m_index.m_names.size()));
+        if (added) {
+            std::string qualified;
+            if (name.prefix)
+                qualified.append(View(name.prefix)).push_back(':');
+            qualified.append(View(name.local));
+            m_index.m_names.push_back(std::move(qualified));
+        }
         return it->second;
     }
 
@@ -168,132 +188,241 @@ private:
     std::string_view m_text;
     std::size_t m_found = 0;
     std::size_t m_parsed = 0;
-    std::unordered_map<const xmlChar*, std::uint32_t> m_numbers;
+    std::unordered_map<std::pair<const xmlChar*, const xmlChar*>, std::uint32_t, KeyHash> m_numbers;
 };
 
 namespace {
 
-const xmlChar* const kCDataName = reinterpret_cast<const xmlChar*>("#cdata-section");
+const xmlChar* Chars(const char* text)
+{
+    return reinterpret_cast<const xmlChar*>(text);
+}
 
-// The line of an element's start tag. Short text just before the tag
-// (indentation as a rule) ends where the tag begins, and libxml2 keeps that
-// line for text at any size of document. Longer text may have come in pieces
-// and carry an earlier line. Failing that, libxml2's line for the element,
-// where its start tag ends, which it keeps only below 65535; past that, the
-// parser's own line, which may lie a few lines ahead.
-class ElementLines
+const xmlChar* const kCDataName = Chars("#cdata-section");
+const xmlChar* const kXmlns = Chars("xmlns");
+
+// The parser's callbacks fill the index as the text streams past; no tree
+// of the document is made. Libxml2 runs the same callbacks for an entity's
+// text while it checks the entity in a context of its own; only the
+// document's own context counts.
+class SaxBuilder
 {
 public:
-    void See(xmlTextReaderPtr reader, int type)
+    SaxBuilder(XmlNodeIndexWriter& writer, xmlParserCtxtPtr ctxt, const QByteArray& url)
+        : m_writer(writer), m_ctxt(ctxt), m_url(url)
     {
-        m_afterText = type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_WHITESPACE
-            || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE;
-        if (m_afterText) {
-            const xmlNodePtr text = xmlTextReaderCurrentNode(reader);
-            m_afterText = text->content && xmlStrlen(text->content) < kWholeText;
-            m_textLine = m_afterText ? xmlGetLineNo(text) : 0;
-        }
     }
 
-    long Line(xmlTextReaderPtr reader) const
+    static void Install(xmlSAXHandler& sax)
     {
-        if (m_afterText && m_textLine > 0)
-            return m_textLine;
-        const unsigned short line = xmlTextReaderCurrentNode(reader)->line;
-        if (line > 0 && line <= kLastExactLine)
-            return line;
-        return xmlTextReaderGetParserLineNumber(reader);
+        sax.startElementNs = &StartElement;
+        sax.endElementNs = &EndElement;
+        sax.characters = &Characters;
+        sax.ignorableWhitespace = &Characters;
+        sax.cdataBlock = &CData;
+        sax.comment = &Comment;
+        sax.processingInstruction = &Instruction;
+        sax.reference = &Reference;
+        sax.startElement = nullptr;
+        sax.endElement = nullptr;
     }
+
+    bool Full() const { return m_full; }
 
 private:
-    bool m_afterText = false;
-    long m_textLine = 0;
-};
+    static SaxBuilder* Of(void* ctx)
+    {
+        auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
+        auto* builder = static_cast<SaxBuilder*>(ctxt->_private);
+        return builder && builder->m_ctxt == ctxt && !builder->m_full ? builder : nullptr;
+    }
 
-// One reader step into the index; false when the index is full.
-bool Take(xmlTextReaderPtr reader, XmlNodeIndexWriter& writer, ElementLines& lines)
-{
-    const int type = xmlTextReaderNodeType(reader);
-    const long line = type == XML_READER_TYPE_ELEMENT ? lines.Line(reader) : 0;
-    lines.See(reader, type);
-    if (type == XML_READER_TYPE_END_ELEMENT) {
-        writer.Close();
-        return true;
-    }
-    // Only the root element and what lies inside it make the tree.
-    if (writer.Depth() == 0 && type != XML_READER_TYPE_ELEMENT)
-        return true;
-    const std::string_view value = View(xmlTextReaderConstValue(reader));
-    switch (type) {
-    case XML_READER_TYPE_ELEMENT: {
-        if (!writer.Add(XmlNodeKind::Element, xmlTextReaderConstName(reader), {}, line))
-            return false;
-        writer.Open();
-        const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
-        while (xmlTextReaderMoveToNextAttribute(reader) == 1) {
-            if (!writer.Add(XmlNodeKind::Attribute, xmlTextReaderConstName(reader),
-                            View(xmlTextReaderConstValue(reader)), 0))
-                return false;
+    // Where the start tag the parser has just read begins: its line, and the
+    // bytes consumed so far for sharing values with the text.
+    long StartTagLine() const
+    {
+        const xmlParserInputPtr input = m_ctxt->input;
+        long line = input->line;
+        for (const xmlChar* at = input->cur; at > input->base;) {
+            --at;
+            if (*at == '<')
+                return line;
+            if (*at == '\n')
+                --line;
         }
-        xmlTextReaderMoveToElement(reader);
-        if (empty)
-            writer.Close();
-        return true;
+        return input->line;
     }
-    case XML_READER_TYPE_TEXT:
-        return IsBlankText(value) || writer.Add(XmlNodeKind::Text, nullptr, value, 0);
-    case XML_READER_TYPE_CDATA:
-        return writer.Add(XmlNodeKind::CData, kCDataName, value, 0);
-    case XML_READER_TYPE_COMMENT:
-        return writer.Add(XmlNodeKind::Comment, nullptr, value, 0);
-    case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-        // Interned, as the names map is keyed by the pointer.
-        return writer.Add(XmlNodeKind::ProcessingInstruction,
-                          xmlTextReaderConstString(reader, xmlTextReaderConstName(reader)), value,
-                          0);
-    case XML_READER_TYPE_ENTITY_REFERENCE:
-        return writer.Add(XmlNodeKind::EntityReference, xmlTextReaderConstName(reader), {}, 0);
-    default:
-        // White space between elements, and nothing else the tree shows.
-        return true;
+
+    void Flush()
+    {
+        if (m_text.empty())
+            return;
+        if (!IsBlankText(m_text))
+            Check(m_writer.Add(XmlNodeKind::Text, {}, m_text, 0));
+        m_text.clear();
     }
-}
+
+    void Check(bool added)
+    {
+        if (added)
+            return;
+        m_full = true;
+        AddJobError(m_url, QStringLiteral("The document has too many nodes to show as a tree."));
+        xmlStopParser(m_ctxt);
+    }
+
+    bool InRoot() const { return m_writer.Depth() > 0; }
+
+    void Consumed() { m_writer.Parsed(xmlByteConsumed(m_ctxt)); }
+
+    static void StartElement(void* ctx, const xmlChar* local, const xmlChar* prefix,
+                             const xmlChar*, int namespaces, const xmlChar** declarations,
+                             int attributes, int, const xmlChar** values)
+    {
+        SaxBuilder* self = Of(ctx);
+        if (!self)
+            return;
+        self->Flush();
+        XmlNodeIndexWriter& writer = self->m_writer;
+        // Sharing counts bytes of the text as libxml2 reads it, which are
+        // the text's own only for UTF-8.
+        if (writer.Depth() == 0 && !IsUtf8(self->m_ctxt->encoding))
+            writer.StopSharing();
+        self->Consumed();
+        self->Check(writer.Add(XmlNodeKind::Element, {prefix, local}, {}, self->StartTagLine()));
+        if (self->m_full)
+            return;
+        writer.Open();
+        for (int i = 0; i < namespaces && !self->m_full; ++i) {
+            const xmlChar* name = declarations[2 * i];
+            const xmlChar* uri = declarations[2 * i + 1];
+            self->Check(writer.Add(XmlNodeKind::Attribute,
+                                   name ? XmlNodeIndexWriter::NameKey{kXmlns, name}
+                                        : XmlNodeIndexWriter::NameKey{nullptr, kXmlns},
+                                   View(uri), 0));
+        }
+        for (int i = 0; i < attributes && !self->m_full; ++i) {
+            const xmlChar** attribute = values + 5 * i;
+            self->AddAttribute({attribute[1], attribute[0]}, attribute[3], attribute[4]);
+        }
+    }
+
+    void AddAttribute(XmlNodeIndexWriter::NameKey name, const xmlChar* value, const xmlChar* end)
+    {
+        const std::string_view raw(reinterpret_cast<const char*>(value), std::size_t(end - value));
+        // References to declared entities stay in the value as written;
+        // the user sees what they stand for.
+        if (raw.find('&') == std::string_view::npos) {
+            Check(m_writer.Add(XmlNodeKind::Attribute, name, raw, 0));
+            return;
+        }
+        xmlChar* decoded = xmlStringLenDecodeEntities(m_ctxt, value, int(end - value),
+                                                      XML_SUBSTITUTE_REF, 0, 0, 0);
+        Check(m_writer.Add(XmlNodeKind::Attribute, name, decoded ? View(decoded) : raw, 0));
+        xmlFree(decoded);
+    }
+
+    static void EndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        if (SaxBuilder* self = Of(ctx)) {
+            self->Flush();
+            self->m_writer.Close();
+        }
+    }
+
+    static void Characters(void* ctx, const xmlChar* text, int length)
+    {
+        SaxBuilder* self = Of(ctx);
+        if (!self || !self->InRoot())
+            return;
+        // One text node may come in many pieces; the node is made whole.
+        if (self->m_text.empty())
+            self->Consumed();
+        self->m_text.append(reinterpret_cast<const char*>(text), std::size_t(length));
+    }
+
+    static void CData(void* ctx, const xmlChar* text, int length)
+    {
+        SaxBuilder* self = Of(ctx);
+        if (!self || !self->InRoot())
+            return;
+        self->Flush();
+        self->Consumed();
+        self->Check(self->m_writer.Add(
+            XmlNodeKind::CData, {nullptr, kCDataName},
+            std::string_view(reinterpret_cast<const char*>(text), std::size_t(length)), 0));
+    }
+
+    static void Comment(void* ctx, const xmlChar* text)
+    {
+        SaxBuilder* self = Of(ctx);
+        if (!self || !self->InRoot())
+            return;
+        self->Flush();
+        self->Consumed();
+        self->Check(self->m_writer.Add(XmlNodeKind::Comment, {}, View(text), 0));
+    }
+
+    static void Instruction(void* ctx, const xmlChar* target, const xmlChar* data)
+    {
+        SaxBuilder* self = Of(ctx);
+        if (!self || !self->InRoot())
+            return;
+        self->Flush();
+        self->Consumed();
+        // The target may not be one of the parser's interned names.
+        const xmlChar* name = xmlDictLookup(self->m_ctxt->dict, target, -1);
+        self->Check(self->m_writer.Add(XmlNodeKind::ProcessingInstruction, {nullptr, name},
+                                       View(data), 0));
+    }
+
+    static void Reference(void* ctx, const xmlChar* name)
+    {
+        SaxBuilder* self = Of(ctx);
+        if (!self || !self->InRoot())
+            return;
+        self->Flush();
+        const xmlChar* interned = xmlDictLookup(self->m_ctxt->dict, name, -1);
+        self->Check(self->m_writer.Add(XmlNodeKind::EntityReference, {nullptr, interned}, {}, 0));
+    }
+
+    XmlNodeIndexWriter& m_writer;
+    xmlParserCtxtPtr m_ctxt;
+    const QByteArray& m_url;
+    std::string m_text;
+    bool m_full = false;
+};
 
 void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint,
               const QByteArray* shared, XmlNodeIndex& index)
 {
-    XmlJobErrors* job = XmlJobErrors::Current();
-    xmlTextReaderPtr reader =
-        xmlReaderForIO(&XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(),
-                       nullptr, kBaseParseOptions);
-    if (!reader) {
-        AddJobError(url, QStringLiteral("The XML reader could not be started."));
+    // The full set of handlers keeps the document type's entities; the
+    // content handlers are ours, so no tree is built.
+    xmlSAXHandler sax;
+    xmlSAXVersion(&sax, 2);
+    SaxBuilder::Install(sax);
+    sax.serror = &XmlReportAndStop;
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
+                                                  XML_CHAR_ENCODING_NONE);
+    if (!ctxt) {
+        AddJobError(url, QStringLiteral("The XML parser could not be started."));
         return;
     }
-    xmlTextReaderSetStructuredErrorHandler(reader, &XmlJobErrors::Report, nullptr);
+    xmlCtxtUseOptions(ctxt, kBaseParseOptions);
+    if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
+        ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(Chars(url.constData())));
     XmlNodeIndexWriter writer(index);
     if (shared)
         writer.Share(*shared);
     writer.Reserve(sizeHint);
-    ElementLines lines;
-    int result = 1;
-    unsigned steps = 0;
-    while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
-        if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
-            break;
-        if (steps == 1 && !IsUtf8(xmlTextReaderConstEncoding(reader)))
-            writer.StopSharing();
-        if (writer.Sharing())
-            writer.Parsed(xmlTextReaderByteConsumed(reader));
-        if (!Take(reader, writer, lines)) {
-            AddJobError(url, QStringLiteral("The document has too many nodes to show as a tree."));
-            break;
-        }
-    }
-    if (result < 0 && !feed.cancelled)
+    SaxBuilder builder(writer, ctxt, url);
+    ctxt->_private = &builder;
+    xmlParseDocument(ctxt);
+    if (!ctxt->wellFormed && !feed.cancelled && !builder.Full())
         AddJobError(url, QStringLiteral("The document could not be read as XML."));
     writer.Finish();
-    xmlFreeTextReader(reader);
+    ctxt->_private = nullptr;
+    FreeSaxParser(ctxt);
 }
 
 XmlNodeIndexResult Build(XmlTextSource& source, const QString& basePath,

@@ -14,17 +14,14 @@ namespace {
 // The reader between two looks at the cancel flag and the error.
 constexpr unsigned kStepsPerCheck = 1024;
 
-// Document errors without a message of libxml2's own.
-// The parser goes on after errors it can recover from; the first is all
-// that is reported, so the rest of a large document need not be read.
-void ReportAndStop(void* ctxt, xmlErrorPtr error)
+}  // namespace
+
+void XmlReportAndStop(void* ctxt, xmlErrorPtr error)
 {
     XmlJobErrors::Report(nullptr, error);
     if (XmlJobErrors::Current()->HasError())
         xmlStopParser(static_cast<xmlParserCtxtPtr>(ctxt));
 }
-
-}  // namespace
 
 void FreeSaxParser(xmlParserCtxtPtr ctxt)
 {
@@ -40,7 +37,7 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC;
     // No user data: the handlers get the context itself.
-    sax.serror = &ReportAndStop;
+    sax.serror = &XmlReportAndStop;
     xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt) {

@@ -15,6 +15,12 @@
 void CheckWellFormed(XmlFeed& feed, const QByteArray& url);
 void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema);
 
+// The structured error handler of a SAX parse: keeps the job's first
+// error and stops there. The parser goes on after errors it can recover
+// from; the first is all that is reported, so the rest of a large document
+// need not be read. ctxt: the parser context.
+void XmlReportAndStop(void* ctxt, xmlErrorPtr error);
+
 // Frees a context that parsed with SAX callbacks only, and the stand-in
 // document libxml2 makes in it to keep entity declarations when there is no
 // tree.

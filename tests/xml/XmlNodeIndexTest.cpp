@@ -159,7 +159,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "  <title>One &amp; <b>two</b> three</title>\n"
                    "  <!--\tnote\r\n-->\n  <![CDATA[ a < b ]]>\n  <?fmt wide?>\n"
                    "  <empty/><p:item n=\"&lt;&#65;&gt;\">x\r\ny</p:item>\n</p:doc>\n<?after?>"},
-        GoldenCase{"no_indentation", "<r><a x='1'><b>t</b>u<!--c--></a></r>"}),
+        GoldenCase{"no_indentation", "<r><a x='1'><b>t</b>u<!--c--></a></r>"},
+        GoldenCase{"declared_entities",
+                   "<!DOCTYPE r [<!ENTITY co 'Orvane &#38;#38; Co'><!ENTITY i '<i>x</i>'>]>\n"
+                   "<r a='by &co;!'>Made by &co;. <x>&i;&i;</x>&lt;&#65;</r>"}),
     CaseName<GoldenCase>);
 
 TEST(XmlNodeIndexTest, LabelsShowValuesUnescapedAndTextOnOneLine)
@@ -222,9 +225,10 @@ TEST(XmlNodeIndexTest, ElementsKnowTheLineOfTheirStartTag)
         if (index.Kind(node) == XmlNodeKind::Element)
             lines.emplace_back(index.Name(node), index.Line(node));
     }
-    // Right after another tag, c can only be placed where its start tag ends.
+    // Where each start tag begins, not where it ends, even right after
+    // another tag.
     const std::vector<std::pair<std::string, int>> expected = {
-        {"r", 1}, {"a", 2}, {"b", 5}, {"c", 6}, {"d", 7}};
+        {"r", 1}, {"a", 2}, {"b", 5}, {"c", 5}, {"d", 7}};
     EXPECT_EQ(lines, expected);
 }
 
