@@ -3,6 +3,32 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Item views keep open rows in hashes keyed by the index's id plus its
+// row, with no mixing: ids of consecutive node numbers pile up in them, and
+// opening or closing a large branch then takes seconds. An odd multiplier
+// spreads them and is undone by its inverse.
+constexpr quintptr kSpread = quintptr(0x9E3779B97F4A7C15ull);
+
+constexpr quintptr Inverse(quintptr odd)
+{
+    quintptr inverse = odd;
+    for (int i = 0; i < 6; ++i)
+        inverse *= quintptr(2) - odd * inverse;
+    return inverse;
+}
+
+constexpr quintptr kUnspread = Inverse(kSpread);
+static_assert(kSpread * kUnspread == 1);
+
+constexpr quintptr IdOf(int node)
+{
+    return quintptr(node) * kSpread;
+}
+
+} // namespace
+
 XmlTreeModel::XmlTreeModel(std::shared_ptr<const XmlNodeIndex> index, XmlTreeFilter filter,
                            QObject* parent)
     : QAbstractItemModel(parent), m_index(std::move(index)), m_filter(filter)
@@ -19,7 +45,7 @@ void XmlTreeModel::SetFilter(XmlTreeFilter filter)
 
 int XmlTreeModel::NodeAt(const QModelIndex& index) const
 {
-    return index.isValid() ? int(index.internalId()) : XmlNodeIndex::kNone;
+    return index.isValid() ? int(index.internalId() * kUnspread) : XmlNodeIndex::kNone;
 }
 
 const std::vector<int>& XmlTreeModel::ShownChildren(int node) const
@@ -53,7 +79,7 @@ QModelIndex XmlTreeModel::IndexOf(int node) const
     if (node < 0 || node >= m_index->Count() || !m_filter.Shows(m_index->Kind(node)))
         return {};
     const int row = RowOf(node);
-    return row < 0 ? QModelIndex() : createIndex(row, 0, quintptr(node));
+    return row < 0 ? QModelIndex() : createIndex(row, 0, IdOf(node));
 }
 
 QModelIndex XmlTreeModel::index(int row, int column, const QModelIndex& parent) const
@@ -61,11 +87,11 @@ QModelIndex XmlTreeModel::index(int row, int column, const QModelIndex& parent) 
     if (row < 0 || column != 0)
         return {};
     if (!parent.isValid())
-        return row == 0 && m_index->Count() > 0 ? createIndex(0, 0, quintptr(0)) : QModelIndex();
+        return row == 0 && m_index->Count() > 0 ? createIndex(0, 0, IdOf(0)) : QModelIndex();
     const std::vector<int>& children = ShownChildren(NodeAt(parent));
     if (row >= int(children.size()))
         return {};
-    return createIndex(row, 0, quintptr(children[row]));
+    return createIndex(row, 0, IdOf(children[row]));
 }
 
 QModelIndex XmlTreeModel::parent(const QModelIndex& child) const
@@ -75,7 +101,7 @@ QModelIndex XmlTreeModel::parent(const QModelIndex& child) const
     const int parent = m_index->Parent(NodeAt(child));
     if (parent == XmlNodeIndex::kNone)
         return {};
-    return createIndex(RowOf(parent), 0, quintptr(parent));
+    return createIndex(RowOf(parent), 0, IdOf(parent));
 }
 
 int XmlTreeModel::rowCount(const QModelIndex& parent) const
