@@ -180,5 +180,16 @@ QVariant XmlTreeModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags XmlTreeModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Views skip asking these for children.
+    switch (m_index->Kind(NodeAt(index))) {
+    case XmlNodeKind::Attribute:
+    case XmlNodeKind::Text:
+    case XmlNodeKind::Comment:
+        return flags | Qt::ItemNeverHasChildren;
+    default:
+        return flags;
+    }
 }

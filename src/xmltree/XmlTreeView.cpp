@@ -276,7 +276,7 @@ void CXMLTreeView::ExpandOrCollapseAll(bool expand)
         TreeRedrawOff off(*this);
         if (item.isValid()) {
             if (expand)
-                expandRecursively(item);
+                ExpandBelow(item);
             else
                 CollapseBelow(item);
         }
@@ -295,6 +295,26 @@ void CXMLTreeView::ExpandOrCollapseAll(bool expand)
         if (const auto& show = TheDocumentServices().showBusy)
             show(kExpandTimeOwner, QString());
     });
+}
+
+void CXMLTreeView::ExpandBelow(const QModelIndex& item)
+{
+    // While a layout is pending, opening an item only records it: the whole
+    // branch is laid out once. Only items with rows below them are opened,
+    // found in the index rather than by listing every row's children.
+    scheduleDelayedItemsLayout();
+    const XmlNodeIndex& index = m_model->Index();
+    const int first = m_model->NodeAt(item);
+    const int last = first + index.DescendantCount(first);
+    for (int node = first; node <= last; ++node) {
+        const XmlNodeKind kind = index.Kind(node);
+        if (kind == XmlNodeKind::Attribute || kind == XmlNodeKind::Text
+            || kind == XmlNodeKind::Comment || index.DescendantCount(node) == 0)
+            continue;
+        const QModelIndex at = m_model->IndexOf(node);
+        if (at.isValid() && m_model->hasChildren(at))
+            expand(at);
+    }
 }
 
 void CXMLTreeView::CollapseBelow(const QModelIndex& index)

@@ -75,6 +75,7 @@ private:
     void ShowProgress();
     void EndProgress();
     void ExpandOrCollapseAll(bool expand);
+    void ExpandBelow(const QModelIndex& item);
     void CollapseBelow(const QModelIndex& index);
     QModelIndex SelectedItem() const;
 
