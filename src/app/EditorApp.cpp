@@ -19,6 +19,7 @@
 #include "mainframe/WindowArrangement.h"
 #include "output/OutputBar.h"
 #include "framework/PathHelpers.h"
+#include "framework/RecentFileList.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
 #include "settings/StyleColours.h"
@@ -67,6 +68,7 @@ CEditorApp::CEditorApp() : kinds(MakeViewKinds())
         checkProjectsOnSaveAll = true;
     });
     RegisterViewOptions();
+    RegisterRecentCommands();
 }
 
 CEditorApp::~CEditorApp()
@@ -137,6 +139,7 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     if (kinds.empty())
         kinds = MakeViewKinds();
 
+    LoadRecentLists(4);
     LoadSettings();
     RegisterDocumentTemplate();
 
@@ -152,6 +155,7 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     DocumentServices& services = TheDocumentServices();
     services.settings = this;
     services.kinds = &kinds;
+    services.addToRecentFileList = [this](const QString& path) { AddToRecentFileList(path); };
     services.mainWindow = m_mainFrame.get();
     InstallDocumentDialogs(services);
     services.reportError = [](const QString& text) {
@@ -194,6 +198,7 @@ int CEditorApp::ExitInstance()
     // failure the window showed.
     Store().SetWriteFailureHandler(PrintSettingsWriteFailure);
     SaveSettings();
+    SaveRecentLists();
     if (m_template)
         m_template->CloseAllDocuments();
     m_mainFrame.reset();
@@ -201,6 +206,8 @@ int CEditorApp::ExitInstance()
     TheDocumentServices() = DocumentServices();
     SetTheSettingsStore(nullptr);
     kinds.clear();
+    m_recentProjects.reset();
+    m_recentFiles.reset();
     return 0;
 }
 

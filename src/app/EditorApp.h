@@ -9,11 +9,14 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class CDocTemplate;
 class CDocument;
 class CMainFrame;
+class CRecentFileList;
 class SettingsStore;
 struct OutputRow;
 
@@ -31,6 +34,25 @@ public:
 
     void LoadSettings();
     void SaveSettings();
+
+    // Makes both recent lists with size entries (none when 0) and reads them
+    // and the preview page count from the store.
+    void LoadRecentLists(int size);
+    void SaveRecentLists();
+    // A document's new path goes to the top of the recent files.
+    void AddToRecentFileList(const QString& path);
+    // A project loaded, created or saved under a name goes to the top of the
+    // recent projects.
+    void AddRecentProject(const QString& path);
+    // How a recent project is loaded; false when it could not be, which
+    // drops it from the list. Without one, choosing a project does nothing.
+    void SetLoadProjectHook(std::function<bool(const QString& path)> load)
+    {
+        m_loadProject = std::move(load);
+    }
+    // Null before start-up and after exit.
+    const CRecentFileList* RecentFiles() const { return m_recentFiles.get(); }
+    const CRecentFileList* RecentProjects() const { return m_recentProjects.get(); }
 
     // Tests hand in a store before InitInstance; otherwise the per-user file.
     void UseSettingsStore(std::unique_ptr<SettingsStore> store);
@@ -51,6 +73,8 @@ public:
 
     ViewKindList kinds;
     bool checkProjectsOnSaveAll = true;
+    // Pages the print preview shows at once; 0 leaves it to the preview.
+    int previewPages = 0;
 
 private:
     void OnAppAbout();
@@ -60,11 +84,17 @@ private:
     // The row that says a seek found no such place any more.
     void ReportSeekFailed();
     void RegisterViewOptions();
+    void RegisterRecentCommands();
+    void OnOpenRecentFile(int id);
+    void OnOpenRecentProject(int id);
     void RegisterDocumentTemplate();
 
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<CMainFrame> m_mainFrame;
     std::unique_ptr<CDocTemplate> m_template;
+    std::unique_ptr<CRecentFileList> m_recentFiles;
+    std::unique_ptr<CRecentFileList> m_recentProjects;
+    std::function<bool(const QString& path)> m_loadProject;
 };
 
 extern CEditorApp theApp;

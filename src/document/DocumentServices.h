@@ -2,7 +2,7 @@
 // What documents and their windows use of the application without depending
 // on it: the settings, the view kinds, the error row, the owner of dialogs,
 // the questions asked in the application's own dialogs, the shared context
-// menus and the project explorer's registration.
+// menus, the project explorer's registration and the recent files.
 
 #include "document/ViewKind.h"
 #include "settings/AppSettings.h"
@@ -34,6 +34,8 @@ struct DocumentServices
     std::function<void(int menuId, const QPoint& globalPos)> showContextMenu;
     // A new document joins the project explorer.
     std::function<void(CDocument* document)> addOpenDocument;
+    // A document's new path goes to the top of the recent files.
+    std::function<void(const QString& path)> addToRecentFileList;
     // The output window.
     OutputSink* output = nullptr;
     // Shows text in the status bar while owner works; an empty text ends it.

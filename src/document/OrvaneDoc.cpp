@@ -147,6 +147,8 @@ void COrvaneDoc::ReloadFromDisk()
 void COrvaneDoc::SetPathName(const QString& path, bool addToRecent)
 {
     CDocument::SetPathName(path, addToRecent);
+    if (addToRecent && TheDocumentServices().addToRecentFileList)
+        TheDocumentServices().addToRecentFileList(GetPathName());
     UpdateColouring();
     UpdateAllViews(nullptr);
     if (CChildFrame* frame = Frame())

@@ -4,11 +4,14 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class CCmdUI
 {
 public:
-    explicit CCmdUI(int id) : m_nID(id) {}
+    // itemText: what the command's menu item shows now, for handlers that
+    // rewrite it and need to put the original back; empty without an item.
+    explicit CCmdUI(int id, QString itemText = {}) : m_nID(id), m_itemText(std::move(itemText)) {}
 
     void Enable(bool on = true)
     {
@@ -21,12 +24,15 @@ public:
 
     const int m_nID;
 
+    const QString& ItemText() const { return m_itemText; }
+
     bool IsEnabled() const { return m_enabled; }
     bool EnableChanged() const { return m_enableChanged; }
     const std::optional<int>& Check() const { return m_check; }
     const std::optional<QString>& Text() const { return m_text; }
 
 private:
+    QString m_itemText;
     bool m_enabled = false;
     bool m_enableChanged = false;
     std::optional<int> m_check;

@@ -57,7 +57,7 @@ void CCommandActions::UpdateAction(QAction* action) const
 
 void CCommandActions::UpdateAction(QAction* action, const CCmdRoute& route)
 {
-    CCmdUI cmdUI(action->data().toInt());
+    CCmdUI cmdUI(action->data().toInt(), action->text());
     route.Update(cmdUI);
     action->setEnabled(cmdUI.IsEnabled());
     if (cmdUI.Check()) {

@@ -4,9 +4,11 @@
 
 #include <utility>
 
-CMruList::CMruList(QString section, QString entryFormat, int size)
+CMruList::CMruList(QString section, QString entryFormat, int size,
+                   Qt::CaseSensitivity matching)
     : m_section(std::move(section))
     , m_entryFormat(std::move(entryFormat))
+    , m_matching(matching)
 {
     for (int i = 0; i < size; ++i)
         m_slots.append(QString());
@@ -20,7 +22,7 @@ void CMruList::Add(const QString& text)
     // The last slot is never searched: it is dropped either way.
     int found = size - 1;
     for (int i = 0; i < size - 1; ++i) {
-        if (m_slots[i].compare(text, Qt::CaseInsensitive) == 0) {
+        if (m_slots[i].compare(text, m_matching) == 0) {
             found = i;
             break;
         }
@@ -28,6 +30,14 @@ void CMruList::Add(const QString& text)
     for (int i = found; i > 0; --i)
         m_slots[i] = m_slots[i - 1];
     m_slots[0] = text;
+}
+
+void CMruList::Remove(int slot)
+{
+    if (slot < 0 || slot >= Size())
+        return;
+    m_slots.removeAt(slot);
+    m_slots.append(QString());
 }
 
 QString CMruList::ValueName(int slot) const

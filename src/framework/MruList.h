@@ -11,11 +11,16 @@ class SettingsStore;
 class CMruList
 {
 public:
-    CMruList(QString section, QString entryFormat, int size);
+    // A history field matches its entries ignoring letter case; a list of
+    // file paths matches them exactly, as the file system does.
+    CMruList(QString section, QString entryFormat, int size,
+             Qt::CaseSensitivity matching = Qt::CaseInsensitive);
 
-    // Puts text into slot 0. An entry equal to it ignoring letter case moves
-    // up and takes its letter case; otherwise the last slot is dropped.
+    // Puts text into slot 0. An equal entry moves up and takes the new
+    // letter case; otherwise the last slot is dropped.
     void Add(const QString& text);
+    // Closes the gap: the later entries move up and the last slot empties.
+    void Remove(int slot);
 
     // Missing values leave their slots empty.
     void ReadList(const SettingsStore& store);
@@ -32,4 +37,5 @@ private:
     QString m_section;
     QString m_entryFormat;
     QStringList m_slots;
+    Qt::CaseSensitivity m_matching;
 };

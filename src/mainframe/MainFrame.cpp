@@ -7,6 +7,7 @@
 #include "mainframe/IconMenu.h"
 #include "mainframe/WindowArrangement.h"
 #include "mainframe/WindowKeys.h"
+#include "mainframe/RecentMenu.h"
 #include "mainframe/WindowMenu.h"
 #include "output/OutputBar.h"
 #include "search/FindInFilesRunner.h"
@@ -115,6 +116,8 @@ void CMainFrame::LoadMenus()
     m_documentMenu->LoadMenu(IDR_DOCUMENT);
     AttachMenuIcons(*m_defaultMenu);
     AttachMenuIcons(*m_documentMenu);
+    AttachRecentMenus(*m_commands, m_defaultMenu->TopLevel());
+    AttachRecentMenus(*m_commands, m_documentMenu->TopLevel());
     for (QMenu* popup : m_documentMenu->TopLevel()) {
         if (popup->actions().contains(m_commands->Action(ID_WINDOW_CASCADE)))
             new CWindowMenu(*m_mdiArea, *popup);
