@@ -12,6 +12,8 @@
 
 class CProject;
 class CProjectFolder;
+class Workspace;
+struct OutputRow;
 
 // Numeric: the explorer's sort and the menus test them.
 enum ItemKind { KindFile = 1, KindProject = 2, KindFolder = 3 };
@@ -42,6 +44,9 @@ public:
     virtual void CopyFrom(const CProjectItem& other) = 0;
     // A new node of the same kind with CopyFrom applied; its project still
     // points at the source's project until the caller moves it elsewhere.
+    // A clone starts without documents: a document has one node, and the
+    // caller moves links over (Workspace::TakeOverDocuments) once the clone
+    // has its place.
     virtual std::unique_ptr<CProjectItem> Clone() const = 0;
 
 protected:
@@ -101,5 +106,23 @@ public:
     void CopyFrom(const CProjectItem& other) override;
     std::unique_ptr<CProjectItem> Clone() const override;
 
+    // The workspace holding the project; set when it is added there.
+    Workspace* workspace = nullptr;
+
     void MarkModified(bool modified) { isSaved = !modified; }
+
+    // The project file: written whole through the XML library, replacing the
+    // old file at once; read into this (empty) project, the row getting the
+    // reason of a failure.
+    bool WriteProjectFile(const QString& filePath);
+    bool ReadProjectFile(const QString& filePath, OutputRow& row);
+    // Writes when there are unsaved changes; asks for a name when the
+    // project has no file yet.
+    bool SaveProject();
+    bool SaveProjectAs();
+
+private:
+    // Sets every node's project to this one and works out again which
+    // folders lie outside their parent's directory.
+    void RehomeNodes();
 };

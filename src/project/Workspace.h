@@ -22,6 +22,8 @@ struct WorkspaceServices
     std::function<ProjectDocument*(const QString& path)> openDocument;
     // A project path for the recent-project list.
     std::function<void(const QString& path)> addRecentProject;
+    // The wait cursor around long operations: true on, false off.
+    std::function<void(bool busy)> setBusy;
     OutputSink* output = nullptr;
 };
 
@@ -69,7 +71,26 @@ public:
     // Opens the file node's document, or brings it forward.
     bool OpenItem(CProjectFile* node);
 
+    // Adds a project to the open ones (last); the workspace owns it.
+    CProject* AdoptProject(std::unique_ptr<CProject> project);
+    // Reads a project file into a new open project, with its row on the
+    // Application Output tab; false when it could not be read.
+    bool LoadProject(const QString& path);
+    // Gives the documents of from's files to the matching files of to, a
+    // clone of from, before from goes away.
+    static void TakeOverDocuments(CProjectItem& from, CProjectItem& to);
+    // An error row on the Application Output tab.
+    void ReportError(const QString& text);
+    // The node's explorer entry shows its state again, when it is shown.
+    static void RefreshShown(CProjectItem& node);
+
 private:
+    bool AttachFile(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination,
+                    AddMode mode, bool openIfPresent);
+    bool AttachFolder(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination);
+    // The node is about to go: nothing may keep pointing into it.
+    void ForgetNode(CProjectItem& node);
+
     WorkspaceServices m_services;
     WorkspaceView* m_view = nullptr;
 };

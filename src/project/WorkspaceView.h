@@ -1,7 +1,8 @@
 #pragma once
 // What the workspace asks of the window that shows it (the project
 // explorer). The workspace runs without one, as in tests and before the
-// main window exists; then nothing is shown.
+// main window exists; then nothing is shown. Apart from ShowSubtree and
+// SetRedrawNested, it is called only for shown nodes (treeNode set).
 
 class CProject;
 class CProjectItem;
@@ -20,6 +21,7 @@ public:
     virtual void DeleteEntry(CProjectItem& node) = 0;
     virtual void SelectEntry(CProjectItem& node) = 0;
     virtual void ExpandEntry(CProjectItem& node) = 0;
+    // A project shown later is bold when it is the workspace's activeProject.
     virtual void SetBold(CProject& project, bool bold) = 0;
     // Whether the node's entry is expanded (folders show it by their image).
     virtual bool IsExpanded(const CProjectItem& node) const = 0;

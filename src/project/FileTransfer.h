@@ -1,0 +1,13 @@
+#pragma once
+// Copying and moving the files of a project on disk, never replacing a file
+// the user has not agreed to lose.
+
+#include <QString>
+
+// Fails when target exists.
+bool CopyFileKeeping(const QString& source, const QString& target);
+// Replaces target at once: the copy is made beside it and renamed over it,
+// so a failed copy leaves the old file.
+bool CopyFileReplacing(const QString& source, const QString& target);
+// Fails when target exists, also when it appears during the move.
+bool MoveFileKeeping(const QString& source, const QString& target);
