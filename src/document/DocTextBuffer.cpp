@@ -14,5 +14,5 @@ void CDocTextBuffer::SetModified(bool flag)
 void CDocTextBuffer::SetReadOnly(bool flag)
 {
     CTextBuffer::SetReadOnly(flag);
-    m_document->UpdateTitle();
+    m_document->ReadOnlyChanged();
 }

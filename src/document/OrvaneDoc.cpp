@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <utility>
+
 namespace {
 
 void ReportError(const QString& text)
@@ -58,6 +60,9 @@ COrvaneDoc::~COrvaneDoc()
     // A run still going ends with its document; its result is dropped.
     if (validation)
         validation->Cancel();
+    // The node may go with the document (an untitled file): let go first.
+    if (ProjectFileLink* file = std::exchange(projectItem, nullptr))
+        file->DocumentClosing();
 }
 
 COrvaneDoc* COrvaneDoc::Of(CDocument* document)
@@ -155,6 +160,8 @@ void COrvaneDoc::SetPathName(const QString& path, bool addToRecent)
         frame->SetFrameIcon(GetPathName());
     UpdateTitle(GetPathName());
     OfferViews();
+    if (projectItem)
+        projectItem->DocumentPathChanged(GetPathName());
 }
 
 void COrvaneDoc::DeleteContents()

@@ -4,6 +4,7 @@
 // window's caption and view tabs in step with its path and states.
 
 #include "document/DocTextBuffer.h"
+#include "document/ProjectLink.h"
 #include "document/ViewKind.h"
 #include "framework/Document.h"
 #include "syntax/Colouring.h"
@@ -16,9 +17,8 @@
 class CChildFrame;
 class CXmlValidationRun;
 class CTextView;
-class CProjectFile;
 
-class COrvaneDoc : public CDocument
+class COrvaneDoc : public CDocument, public ProjectDocument
 {
 public:
     COrvaneDoc();
@@ -83,6 +83,26 @@ public:
     void OnCloseDocument() override;
     bool DoSave(const QString& path, bool replace = true) override;
     bool DoFileSave() override;
+    void SetModifiedFlag(bool modified = true) override;
+    // Read-only changes reach the project file node too.
+    void ReadOnlyChanged();
+
+    // The document as its project file node sees it.
+    QString LinkPathName() const override { return GetPathName(); }
+    QString LinkTitle() const override { return GetTitle(); }
+    bool LinkIsModified() const override { return IsModified(); }
+    bool LinkIsReadOnly() const override { return IsReadOnly(); }
+    void LinkSetReadOnly(bool readOnly) override;
+    bool LinkSaveModified() override { return SaveModified(); }
+    bool LinkSave() override { return DoFileSave(); }
+    void LinkClose() override;
+    void LinkActivate() override;
+    void LinkSetPathName(const QString& path) override { SetPathName(path); }
+    void LinkRefreshTitle() override { UpdateTitle(); }
+    void LinkStopWatching() override { StopWatching(); }
+    void LinkStartWatching() override { StartWatching(); }
+    ProjectFileLink* LinkedFile() const override { return projectItem; }
+    void SetLinkedFile(ProjectFileLink* file) override { projectItem = file; }
 
 protected:
     void OnViewRemoved(CView* view) override;
@@ -101,7 +121,7 @@ private:
 
     CDocTextBuffer textBuffer;
     ViewRecords viewRecords;
-    CProjectFile* projectItem = nullptr;  // not owned
+    ProjectFileLink* projectItem = nullptr;  // not owned
     ColouringFunction colouring = nullptr;
     int watchId = 0;
     // The file as this document last read or wrote it: a save over a file

@@ -265,6 +265,64 @@ std::vector<MenuItem> BuildEditContextMenu()
     };
 }
 
+// The project explorer's menus for a file, a project and a folder.
+std::vector<MenuItem> BuildExplorerFileMenu()
+{
+    return {
+        Popup("File", {
+            Cmd("&Open", ID_EXPLORER_OPEN),
+            Sep(),
+            Cmd("Open in Default Viewer", ID_TOOLS_OPEN_IN_DEFAULT_VIEWER),
+            Cmd("Locate in Explorer", ID_TOOLS_LOCATE_IN_EXPLORER),
+            Sep(),
+            Cmd("&Save File\tCtrl+S", ID_FILE_SAVE),
+            Cmd("Save File &As...", ID_FILE_SAVE_AS),
+            Sep(),
+            Cmd("&Rename File", ID_EXPLORER_RENAME_FILE),
+            Cmd("Re&move from Project", ID_PROJECT_REMOVE),
+            Popup("Move to", {Cmd("Move To Project", ID_EXPLORER_MOVE_TO_PROJECT_FIRST)}),
+            Sep(),
+            Cmd("File &Properties", ID_FILE_PROPERTIES),
+        }),
+    };
+}
+
+std::vector<MenuItem> BuildExplorerProjectMenu()
+{
+    return {
+        Popup("Project", {
+            Cmd("&Save Project", ID_PROJECT_SAVE),
+            Cmd("S&ave Project As...", ID_PROJECT_SAVE_AS),
+            Cmd("&Close Project", ID_PROJECT_CLOSE),
+            Sep(),
+            Cmd("&New Folder...", ID_PROJECT_NEW_FOLDER),
+            Cmd("A&dd Files...", ID_PROJECT_ADD_FILES),
+            Cmd("Add &Folders...", ID_PROJECT_ADD_FOLDERS),
+            Sep(),
+            Cmd("&Rename Project", ID_EXPLORER_RENAME_PROJECT),
+            Sep(),
+            Cmd("&Project Properties", ID_PROJECT_PROPERTIES),
+        }),
+    };
+}
+
+std::vector<MenuItem> BuildExplorerFolderMenu()
+{
+    return {
+        Popup("Folder", {
+            Cmd("&Locate in Explorer", ID_TOOLS_LOCATE_IN_EXPLORER),
+            Sep(),
+            Cmd("&New Folder...", ID_PROJECT_NEW_FOLDER),
+            Cmd("A&dd Files...", ID_PROJECT_ADD_FILES),
+            Cmd("Add &Folders...", ID_PROJECT_ADD_FOLDERS),
+            Sep(),
+            Cmd("&Rename Folder", ID_EXPLORER_RENAME_FOLDER),
+            Cmd("Re&move from Project", ID_PROJECT_REMOVE),
+            Popup("Move to", {Cmd("Move To Project", ID_EXPLORER_MOVE_TO_PROJECT_FIRST)}),
+        }),
+    };
+}
+
 // What the tree's element items offer: the tree is read-only, so only the
 // ways to open and close branches and to go to the element's text.
 std::vector<MenuItem> BuildElementContextMenu()
@@ -288,7 +346,16 @@ const std::vector<MenuItem>* LoadMenuTable(int resourceId)
     static const std::vector<MenuItem> document = BuildDocumentMenu();
     static const std::vector<MenuItem> editContext = BuildEditContextMenu();
     static const std::vector<MenuItem> elementContext = BuildElementContextMenu();
+    static const std::vector<MenuItem> fileContext = BuildExplorerFileMenu();
+    static const std::vector<MenuItem> projectContext = BuildExplorerProjectMenu();
+    static const std::vector<MenuItem> folderContext = BuildExplorerFolderMenu();
     switch (resourceId) {
+    case IDR_CONTEXT_FILE:
+        return &fileContext;
+    case IDR_CONTEXT_PROJECT:
+        return &projectContext;
+    case IDR_CONTEXT_FOLDER:
+        return &folderContext;
     case IDR_CONTEXT_EDIT:
         return &editContext;
     case IDR_CONTEXT_ELEMENT:
