@@ -56,7 +56,9 @@ public:
     bool AddItem(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination, AddMode mode,
                  bool showInTree, bool openIfPresent);
     // Detaches and destroys the node and its subtree, asking to save unsaved
-    // documents unless keepDocument; false when the user cancelled.
+    // documents unless keepDocument; false when the user cancelled. A project
+    // leaves the projects list (and the MiscFiles slot) as it goes, and no
+    // current or active pointer is left inside what went.
     bool RemoveItem(CProjectItem* node, bool keepDocument);
     // Takes the file out of its parent and the tree without destroying it;
     // the caller owns it.

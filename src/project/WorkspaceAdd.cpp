@@ -9,6 +9,13 @@
 
 namespace {
 
+// The length of the node's FullPath, without building it: most files of a
+// folder differ from a newcomer in that alone.
+qsizetype FullPathLength(const CProjectItem& node)
+{
+    return node.path.size() + (node.path.endsWith(u'/') ? 0 : 1) + node.name.size();
+}
+
 QString DestinationDirectory(const CProjectFolder& destination)
 {
     return AddBackslash(destination.kind == KindFolder ? destination.FullPath()
@@ -65,8 +72,9 @@ bool Workspace::AttachFile(std::unique_ptr<CProjectItem>& node, CProjectFolder* 
 
     // Paths and names compare exactly: a.xml and A.xml are two files here.
     CProjectFile* clash = nullptr;
+    const qsizetype sourceLength = source.size();
     for (const auto& existing : destination->files) {
-        if (existing->FullPath() == source) {
+        if (FullPathLength(*existing) == sourceLength && existing->FullPath() == source) {
             if (openIfPresent)
                 OpenItem(existing.get());
             SelectItem(existing.get());
