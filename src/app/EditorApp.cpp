@@ -172,6 +172,8 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
             frame->ShowContextMenu(menuId, at);
     };
 
+    CreateProjectExplorer();
+
     m_mainFrame->LoadMenus();
     m_mainFrame->RestoreLayout(true);
 
@@ -180,7 +182,8 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     case CommandLineRequest::None:
         break;
     case CommandLineRequest::OpenProject:
-        // Projects arrive with the project explorer.
+        // A project that cannot be read says so in its row; start-up goes on.
+        LoadProject(request.path);
         break;
     case CommandLineRequest::OpenDocument:
         if (!OpenDocumentFile(request.path))

@@ -19,6 +19,7 @@ class CMainFrame;
 class CRecentFileList;
 class SettingsStore;
 struct OutputRow;
+class Workspace;
 
 class CEditorApp : public CCmdTarget, public AppSettings
 {
@@ -67,6 +68,11 @@ public:
     // Offers every modified document for saving and closes them all; false
     // when the user cancelled.
     bool SaveAllModified();
+    // The open projects; null before start-up and after exit.
+    Workspace* ProjectWorkspace() const;
+    // Opens a project file as a project, with the wait cursor.
+    bool LoadProject(const QString& path);
+
     // Opens a Find in Files hit and selects the found text; brings an XML
     // error's document forward with the caret on the error.
     void SeekToRow(const OutputRow& row);
@@ -88,6 +94,10 @@ private:
     void OnOpenRecentFile(int id);
     void OnOpenRecentProject(int id);
     void RegisterDocumentTemplate();
+    // The project explorer and what links it to documents and commands.
+    void CreateProjectExplorer();
+    void RegisterProjectCommands();
+    void OnOpenProject();
 
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<CMainFrame> m_mainFrame;

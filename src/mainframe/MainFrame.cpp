@@ -10,6 +10,7 @@
 #include "mainframe/RecentMenu.h"
 #include "mainframe/WindowMenu.h"
 #include "output/OutputBar.h"
+#include "project/ProjectBar.h"
 #include "search/FindInFilesRunner.h"
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
@@ -191,6 +192,20 @@ void CMainFrame::CreateDockingBars()
     m_findInFiles = new CFindInFilesRunner(*m_outputBar, this, [this](QToolButton* stop) {
         m_outputBar->AddStripWidget(stop);
     });
+}
+
+CProjectBar* CMainFrame::CreateProjectBar(WorkspaceServices services)
+{
+    if (m_projectBar)
+        return m_projectBar;
+    m_projectBar = new CProjectBar(std::move(services), this);
+    m_projectBar->setObjectName(BarName(IDW_EXPLORER));
+    m_projectBar->resize(175, 375);
+    addDockWidget(Qt::LeftDockWidgetArea, m_projectBar);
+    OnCommand(ID_VIEW_PROJECT_MANAGER, [this] { ToggleBar(m_projectBar); });
+    OnUpdate(ID_VIEW_PROJECT_MANAGER,
+             [this](CCmdUI& ui) { ui.SetCheck(m_projectBar && !m_projectBar->isHidden()); });
+    return m_projectBar;
 }
 
 void CMainFrame::InstallAccelerators()

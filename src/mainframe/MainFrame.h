@@ -14,6 +14,8 @@
 
 class CCommandActions;
 class CFindInFilesRunner;
+class CProjectBar;
+struct WorkspaceServices;
 class CIconMenu;
 class COutputBar;
 class OutputSink;
@@ -48,6 +50,10 @@ public:
     // An error row in the "Application Output" tab.
     void ReportError(const QString& text);
     COutputBar* OutputWindow() const { return m_outputBar; }
+    // The project explorer, docked at the left; made once the application
+    // can give it what its workspace needs.
+    CProjectBar* CreateProjectBar(WorkspaceServices services);
+    CProjectBar* ProjectBar() const { return m_projectBar; }
     // Whether a new application message clears the earlier ones.
     void SetClearOutputSource(std::function<bool()> source) { m_clearOutput = std::move(source); }
 
@@ -102,6 +108,7 @@ private:
     SettingsStore& m_store;
     CCmdTarget* m_application;
     COutputBar* m_outputBar = nullptr;
+    CProjectBar* m_projectBar = nullptr;
     CFindInFilesRunner* m_findInFiles = nullptr;
     std::function<bool()> m_clearOutput = [] { return true; };
     std::function<bool()> m_closeQuery;

@@ -39,8 +39,12 @@ int ProjectIcons::GetFileIconIndex(const QString& path)
             return *cached;
     }
     static QFileIconProvider provider;
-    const QIcon icon = provider.icon(file);
-    if (icon.isNull())
+    QIcon icon = provider.icon(file);
+    // Without an icon theme the type's icon draws nothing: the desktop's
+    // plain page stands in.
+    if (icon.pixmap(16, 16).isNull())
+        icon = provider.icon(QAbstractFileIconProvider::File);
+    if (icon.pixmap(16, 16).isNull())
         return -1;
     m_icons.push_back(icon);
     const int index = int(m_icons.size()) - 1;

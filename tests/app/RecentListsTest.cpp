@@ -130,19 +130,19 @@ TEST_F(RecentLists, ProjectsOpenThroughTheLoaderAndThoseThatFailAreDropped)
     theApp.AddRecentProject(site);
     EXPECT_EQ(ProjectItems(), (ItemList{{"&1 site.xpr", true}, {"&2 lost.xpr", true}}));
 
-    // Until projects can be loaded, choosing one changes nothing.
+    // A project that no longer loads leaves the list.
     EXPECT_TRUE(Run(ID_PROJECT_MRU_FIRST + 1));
-    EXPECT_EQ(ProjectItems().size(), 2u);
+    EXPECT_EQ(ProjectItems(), (ItemList{{"&1 site.xpr", true}}));
 
+    // The loader is the one the application is given.
     QStringList asked;
     theApp.SetLoadProjectHook([&](const QString& path) {
         asked.append(path);
-        return path == site;
+        return true;
     });
-    EXPECT_TRUE(Run(ID_PROJECT_MRU_FIRST + 1));
     EXPECT_TRUE(Run(ID_PROJECT_MRU_FIRST));
     theApp.SetLoadProjectHook({});
-    EXPECT_EQ(asked, (QStringList{lost, site}));
+    EXPECT_EQ(asked, (QStringList{site}));
     EXPECT_EQ(ProjectItems(), (ItemList{{"&1 site.xpr", true}}));
     // Past the list's end nothing runs.
     EXPECT_FALSE(Run(ID_PROJECT_MRU_FIRST + 1));

@@ -1,0 +1,117 @@
+// The application's side of projects: the explorer made with what its
+// workspace needs, documents taken into it as they open, the window that
+// comes forward selecting its file, and the application's project commands.
+
+#include "app/EditorApp.h"
+
+#include "app/FileDialogs.h"
+#include "document/DocumentServices.h"
+#include "document/OrvaneDoc.h"
+#include "framework/DocTemplate.h"
+#include "framework/View.h"
+#include "mainframe/MainFrame.h"
+#include "output/OutputBar.h"
+#include "project/ProjectBar.h"
+#include "resources/StringTable.h"
+#include "resources/commands.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+CProjectBar* Explorer()
+{
+    CMainFrame* frame = TheMainFrame();
+    return frame ? frame->ProjectBar() : nullptr;
+}
+
+} // namespace
+
+Workspace* CEditorApp::ProjectWorkspace() const
+{
+    CProjectBar* bar = m_mainFrame ? m_mainFrame->ProjectBar() : nullptr;
+    return bar ? &bar->GetWorkspace() : nullptr;
+}
+
+bool CEditorApp::LoadProject(const QString& path)
+{
+    Workspace* workspace = ProjectWorkspace();
+    return workspace && workspace->LoadProject(path);
+}
+
+void CEditorApp::CreateProjectExplorer()
+{
+    WorkspaceServices services;
+    // The explorer links the node to the document itself, so the document
+    // is opened without being taken into Miscellaneous Files first.
+    services.openDocument = [this](const QString& path) -> ProjectDocument* {
+        return m_template ? COrvaneDoc::Of(m_template->OpenDocumentFile(path)) : nullptr;
+    };
+    services.addRecentProject = [this](const QString& path) { AddRecentProject(path); };
+    services.setBusy = [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
+    services.output = m_mainFrame->OutputWindow();
+    CProjectBar* bar = m_mainFrame->CreateProjectBar(std::move(services));
+    bar->SetSettings(this);
+    bar->RefreshAll();
+    QObject::connect(bar, &CProjectBar::FileOpened, bar, [] {
+        if (CMainFrame* frame = TheMainFrame()) {
+            if (QMdiSubWindow* window = frame->MdiArea()->activeSubWindow())
+                window->setFocus(Qt::OtherFocusReason);
+        }
+    });
+
+    TheDocumentServices().addOpenDocument = [](CDocument* document) {
+        CProjectBar* explorer = Explorer();
+        COrvaneDoc* orvaneDoc = COrvaneDoc::Of(document);
+        if (explorer && orvaneDoc)
+            explorer->GetWorkspace().AddOpenDocument(orvaneDoc);
+    };
+    SetLoadProjectHook([this](const QString& path) { return LoadProject(path); });
+    // The document window that comes forward selects its file in the tree.
+    QObject::connect(m_mainFrame->MdiArea(), &QMdiArea::subWindowActivated, bar,
+                     [](QMdiSubWindow* window) {
+                         auto* frame = dynamic_cast<CMDIChildFrame*>(window);
+                         COrvaneDoc* document =
+                             frame ? COrvaneDoc::Of(frame->GetActiveDocument()) : nullptr;
+                         CProjectBar* explorer = Explorer();
+                         if (!document || !explorer)
+                             return;
+                         if (auto* file = dynamic_cast<CProjectFile*>(document->LinkedFile()))
+                             explorer->GetWorkspace().SelectItem(file);
+                     });
+    RegisterProjectCommands();
+}
+
+void CEditorApp::RegisterProjectCommands()
+{
+    OnCommand(ID_PROJECT_OPEN, [this] { OnOpenProject(); });
+    OnCommand(ID_EXPLORER_OPEN, [this] {
+        Workspace* workspace = ProjectWorkspace();
+        if (workspace && workspace->currentItem && workspace->currentItem->kind == KindFile)
+            workspace->OpenItem(static_cast<CProjectFile*>(workspace->currentItem));
+    });
+    OnUpdate(ID_EXPLORER_OPEN, [this](CCmdUI& ui) {
+        const Workspace* workspace = ProjectWorkspace();
+        ui.Enable(workspace && workspace->currentItem && workspace->currentItem->kind == KindFile);
+    });
+}
+
+void CEditorApp::OnOpenProject()
+{
+    QStringList names;
+    if (!AskOpenFileNames(m_mainFrame.get(), names, false, QString(), QCoreApplication::translate("CEditorApp", "Open Project"),
+                          IDS_FILTER_PROJECTS, 1,
+                          QString::fromUtf8(Resources::LoadString(IDS_DEFAULT_EXT_PROJECTS)),
+                          nullptr)
+        || names.isEmpty())
+        return;
+    LoadProject(names.front());
+}
