@@ -1,0 +1,128 @@
+// Projects as the editor's user meets them: documents joining Miscellaneous
+// Files as they open, their nodes following the documents, and project
+// files named on the command line.
+
+#include "EditorFixture.h"
+
+#include "framework/RecentFileList.h"
+#include "output/OutputBar.h"
+#include "project/ProjectBar.h"
+#include "project/Workspace.h"
+#include "resources/commands.h"
+
+#include <QDir>
+
+namespace {
+
+Workspace& Space()
+{
+    return TheMainFrame()->ProjectBar()->GetWorkspace();
+}
+
+CProjectFile* NodeOf(COrvaneDoc* document)
+{
+    return document ? dynamic_cast<CProjectFile*>(document->LinkedFile()) : nullptr;
+}
+
+QStringList MiscNames()
+{
+    QStringList names;
+    for (const auto& file : Space().MiscFiles->files)
+        names << file->name;
+    return names;
+}
+
+const OutputRow* LastApplicationRow()
+{
+    COutputBar* output = TheMainFrame()->OutputWindow();
+    const int rows = output->RowCount(TabApplication);
+    return rows > 0 && output->ShownTab() == TabApplication ? output->ItemRow(rows - 1) : nullptr;
+}
+
+} // namespace
+
+TEST_F(EditorFixture, OpenedAndNewDocumentsJoinMiscellaneousFilesAndTheirNodesFollowThem)
+{
+    const QString path = Write(QStringLiteral("a.xml"), "<a/>");
+    Start({path});
+    ASSERT_NE(TheMainFrame()->ProjectBar(), nullptr);
+    EXPECT_FALSE(TheMainFrame()->ProjectBar()->isHidden());
+    CProjectFile* node = NodeOf(Doc());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->project, Space().MiscFiles);
+    EXPECT_EQ(node->FullPath(), path);
+    EXPECT_FALSE(node->isNew);
+    EXPECT_EQ(Space().currentItem, node);
+    EXPECT_EQ(Space().activeProject, Space().MiscFiles);
+
+    // Opening it again adds nothing.
+    theApp.OpenDocumentFile(path);
+    EXPECT_EQ(MiscNames(), QStringList({"a.xml"}));
+
+    QTest::keyClicks(View(), "x");
+    EXPECT_FALSE(node->isClean);
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+    EXPECT_TRUE(node->isReadOnly);
+    ASSERT_TRUE(Run(ID_EDIT_READ_ONLY));
+
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    CProjectFile* fresh = NodeOf(Doc());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isNew);
+    EXPECT_EQ(MiscNames(), QStringList({"a.xml", Doc()->GetTitle()}));
+    // Saved under a name, the new file's node takes it.
+    const QString saved = dir.filePath(QStringLiteral("b.xml"));
+    prompter.ExpectSaveFile({true, {saved}});
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_FALSE(fresh->isNew);
+    EXPECT_EQ(fresh->FullPath(), saved);
+    EXPECT_TRUE(fresh->isClean);
+
+    // An untitled document that closes takes its node with it.
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    EXPECT_EQ(MiscNames().size(), 3);
+    ASSERT_TRUE(Run(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(MiscNames(), QStringList({"a.xml", "b.xml"}));
+}
+
+TEST_F(EditorFixture, AProjectFileOnTheCommandLineOpensAsAProject)
+{
+    const QString site = dir.filePath(QStringLiteral("site.xpr"));
+    Write(QStringLiteral("index.xml"), "<i/>");
+    Write(QStringLiteral("site.xpr"),
+          "<?xml version=\"1.0\"?><project><file name=\"index.xml\" path=\""
+              + QDir(dir.path()).absolutePath().toUtf8() + "/\"/>\n</project>");
+    Start({site});
+    EXPECT_EQ(OpenWindows(), 0);
+    ASSERT_EQ(Space().projects.size(), 2u);
+    CProject* project = Space().activeProject;
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->FullPath(), site);
+    ASSERT_EQ(project->files.size(), 1u);
+    EXPECT_EQ(project->files.front()->name, QStringLiteral("index.xml"));
+    ASSERT_NE(LastApplicationRow(), nullptr);
+    EXPECT_EQ(LastApplicationRow()->result, QStringLiteral("Success"));
+    ASSERT_NE(theApp.RecentProjects(), nullptr);
+    EXPECT_EQ((*theApp.RecentProjects())[0], site);
+}
+
+TEST_F(EditorFixture, AProjectFileThatCannotBeReadLeavesTheEditorRunning)
+{
+    const QString missing = dir.filePath(QStringLiteral("gone.xpr"));
+    Start({missing});
+    EXPECT_EQ(Space().projects.size(), 1u);  // Miscellaneous Files alone
+    ASSERT_NE(LastApplicationRow(), nullptr);
+    EXPECT_EQ(LastApplicationRow()->image, int(ImageError));
+    EXPECT_EQ(LastApplicationRow()->result, QStringLiteral("File IO Error"));
+}
+
+TEST_F(EditorFixture, OnlyTheLowerCaseExtensionMakesAProject)
+{
+    const QString upper = Write(QStringLiteral("a.XPR"), "<?xml version=\"1.0\"?><project/>");
+    Start({upper});
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(Space().projects.size(), 1u);
+}
