@@ -17,21 +17,25 @@
 
 namespace {
 
-// A document whose saves land in a log shared with the test.
+// A document whose saves land in a log shared with the test, each with the
+// number of rows posted by then (project saves post rows, documents not).
 class LoggedDocument : public FakeDocument
 {
 public:
-    LoggedDocument(QStringList& log, QString pathName, QString title = {})
-        : FakeDocument(std::move(pathName), std::move(title)), m_log(log) {}
+    LoggedDocument(QStringList& log, const OutputSink& sink, QString pathName,
+                   QString title = {})
+        : FakeDocument(std::move(pathName), std::move(title)), m_log(log), m_sink(sink) {}
     bool LinkSave() override
     {
-        m_log << "save " + (pathName.isEmpty() ? title : FileNamePartOf(pathName));
+        const QString shown = pathName.isEmpty() ? title : pathName.section(u'/', -1);
+        m_log << QStringLiteral("save %1 after %2 rows")
+                     .arg(shown).arg(m_sink.RowCount(TabApplication));
         return FakeDocument::LinkSave();
     }
 
 private:
-    static QString FileNamePartOf(const QString& path) { return path.section(u'/', -1); }
     QStringList& m_log;
+    const OutputSink& m_sink;
 };
 
 class ProjectLifecycleTest : public ::testing::Test
@@ -154,21 +158,22 @@ TEST_F(ProjectLifecycleTest, SaveAllSavesDocumentsThenProjectsUpToAFailure)
     CProject* third = AddProject("third.xpr", true);
     workspace.MiscFiles->MarkModified(true);
 
-    LoggedDocument changed(log, base + "third.xpr.xml");
+    LoggedDocument changed(log, sink, base + "third.xpr.xml");
     changed.modified = true;
     Workspace::LinkDocument(third->files.front().get(), &changed);
-    LoggedDocument clean(log, base + "first.xpr.xml");
+    LoggedDocument clean(log, sink, base + "first.xpr.xml");
     Workspace::LinkDocument(first->files.front().get(), &clean);
-    LoggedDocument untitled(log, {}, "Untitled1");
+    LoggedDocument untitled(log, sink, {}, "Untitled1");
     ASSERT_NE(workspace.AddOpenDocument(&untitled), nullptr);
     documents = {&changed, &clean, &untitled};
     const QByteArray thirdBefore = ReadBytes<QByteArray>(third->FullPath());
-    // Each project's row says whether documents were saved before it.
     const int rowsBefore = sink.RowCount(TabApplication);
 
     EXPECT_FALSE(workspace.SaveAll());
 
-    EXPECT_EQ(log, QStringList({"save third.xpr.xml", "save Untitled1"}));
+    // Documents first, before any project posted its row.
+    EXPECT_EQ(log, QStringList({QStringLiteral("save third.xpr.xml after %1 rows").arg(rowsBefore),
+                                QStringLiteral("save Untitled1 after %1 rows").arg(rowsBefore)}));
     ASSERT_EQ(sink.RowCount(TabApplication), rowsBefore + 2);
     EXPECT_EQ(sink.Row(TabApplication, rowsBefore).result.toStdString(), "Success");
     EXPECT_EQ(sink.Row(TabApplication, rowsBefore + 1).image, ImageError);
