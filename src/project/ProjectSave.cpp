@@ -3,71 +3,11 @@
 #include "project/ProjectItem.h"
 #include "project/Workspace.h"
 
-#include "framework/FileFilter.h"
-#include "framework/OutputSink.h"
 #include "framework/PathHelpers.h"
-#include "framework/Prompter.h"
+#include "project/ProjectOperation.h"
 #include "project/WorkspaceView.h"
-#include "resources/StringTable.h"
 
 namespace {
-
-// The row of a long operation: busy until its result is set. Without an
-// output window the row is kept here and shown nowhere.
-class OperationRow
-{
-public:
-    OperationRow(OutputSink* output, const QString& text) : m_output(output)
-    {
-        auto row = std::make_unique<OutputRow>();
-        row->tab = TabApplication;
-        row->image = ImageBusy;
-        row->text = text;
-        if (m_output) {
-            m_row = m_output->AddRow(std::move(row));
-        } else {
-            m_own = std::move(row);
-            m_row = m_own.get();
-        }
-    }
-    OutputRow& Row() { return *m_row; }
-    void Finish(int image, const QString& result)
-    {
-        m_row->image = image;
-        m_row->result = result;
-        Redraw();
-    }
-    void Redraw()
-    {
-        if (m_output)
-            m_output->UpdateRow();
-    }
-
-private:
-    OutputSink* m_output;
-    std::unique_ptr<OutputRow> m_own;
-    OutputRow* m_row = nullptr;
-};
-
-// The wait cursor for the length of a scope.
-class BusyScope
-{
-public:
-    explicit BusyScope(Workspace* workspace)
-        : m_set(workspace ? workspace->Services().setBusy : nullptr)
-    {
-        if (m_set)
-            m_set(true);
-    }
-    ~BusyScope()
-    {
-        if (m_set)
-            m_set(false);
-    }
-
-private:
-    std::function<void(bool)> m_set;
-};
 
 void RehomeFolder(CProjectFolder& folder, CProject& project, WorkspaceView* view)
 {
@@ -141,20 +81,14 @@ bool CProject::SaveProject()
 bool CProject::SaveProjectAs()
 {
     try {
-        Prompter::FileRequest request;
-        request.title = QStringLiteral("Save Project ") + name + QStringLiteral(" As");
-        request.filter = DialogFilterFromTable(Resources::LoadString(IDS_FILTER_PROJECTS));
-        request.filterIndex = 1;
-        request.defaultExtension = QString::fromUtf8(
-            Resources::LoadString(IDS_DEFAULT_EXT_PROJECTS));
+        const Prompter::FileRequest request =
+            ProjectFileRequest(QStringLiteral("Save Project ") + name + QStringLiteral(" As"));
         const Prompter::FileAnswer answer = ThePrompter().AskSaveFileName(request);
         if (!answer.accepted || answer.paths.isEmpty()) {
             RehomeNodes();
             return false;
         }
-        QString newPath = answer.paths.front();
-        if (ExtensionPart(FileNamePart(newPath)).isEmpty() && !newPath.endsWith(u'.'))
-            newPath += u'.' + request.defaultExtension;
+        const QString newPath = WithProjectExtension(answer.paths.front(), request);
 
         WorkspaceView* view = workspace ? workspace->View() : nullptr;
         OperationRow row(workspace ? workspace->Services().output : nullptr,

@@ -25,6 +25,8 @@ struct WorkspaceServices
     // The wait cursor around long operations: true on, false off.
     std::function<void(bool busy)> setBusy;
     OutputSink* output = nullptr;
+    // The open documents in the program's document order.
+    std::function<std::vector<ProjectDocument*>()> openDocuments = {};
 };
 
 enum AddMode { AddAttach = 0, AddCopy = 1, AddMove = 2 };
@@ -78,6 +80,36 @@ public:
     // Reads a project file into a new open project, with its row on the
     // Application Output tab; false when it could not be read.
     bool LoadProject(const QString& path);
+    // The project commands; each posts its own rows and asks its own
+    // questions. False when something was not done or the user cancelled.
+    bool NewProject();
+    bool SaveActiveProjectAs();
+    // Modified and untitled documents first, then the projects with files.
+    bool SaveAll();
+    // Asks to save the project, then closes its documents (asking about
+    // unsaved ones); the first remaining project becomes the active one.
+    bool CloseProject(CProject* project);
+    // At exit: every project, Miscellaneous Files last; stops at a cancel.
+    bool CloseAllProjects();
+    void RefreshProject();
+
+    // When the commands on projects and the current node are enabled.
+    bool CanSaveProject() const;
+    bool CanSaveProjectAs() const;
+    bool CanSaveAll() const;
+    bool CanCloseProject() const;
+    bool CanNewFolder() const;
+    bool CanAddFiles() const;    // Add Folders alike
+    bool CanRemoveCurrent() const;
+    bool CanRefreshProject() const;
+    bool CanOpenCurrent() const;
+    bool CanRenameCurrent() const;
+    bool CanOpenInDefaultViewer() const;
+    bool CanLocateCurrent() const;
+    // A file that is not new, a project that is not Miscellaneous Files, or
+    // any folder; the explorer's label editing asks it too.
+    static bool MayRename(const CProjectItem* node);
+
     // Gives the documents of from's files to the matching files of to, a
     // clone of from, before from goes away.
     static void TakeOverDocuments(CProjectItem& from, CProjectItem& to);
