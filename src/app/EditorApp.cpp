@@ -9,6 +9,7 @@
 #include "document/OrvaneDoc.h"
 #include "document/SourceView.h"
 #include "document/ViewFactory.h"
+#include "project/Workspace.h"
 #include "xmltree/XmlTreeView.h"
 #include "framework/DocTemplate.h"
 #include "framework/OutputSink.h"
@@ -232,8 +233,11 @@ bool CEditorApp::SaveAllModified()
     if (!m_template->SaveAllModified())
         return false;
     m_template->CloseAllDocuments();
-    // The project explorer's question about unsaved projects comes with it.
-    return true;
+    // Close All Windows leaves the projects open.
+    if (!checkProjectsOnSaveAll)
+        return true;
+    Workspace* workspace = ProjectWorkspace();
+    return !workspace || workspace->CloseAllProjects();
 }
 
 void CEditorApp::OnFileOpen()

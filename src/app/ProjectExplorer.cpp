@@ -58,6 +58,16 @@ void CEditorApp::CreateProjectExplorer()
             QGuiApplication::restoreOverrideCursor();
     };
     services.output = m_mainFrame->OutputWindow();
+    services.openDocuments = [this] {
+        std::vector<ProjectDocument*> documents;
+        if (m_template) {
+            for (const auto& document : m_template->Documents()) {
+                if (COrvaneDoc* orvaneDoc = COrvaneDoc::Of(document.get()))
+                    documents.push_back(orvaneDoc);
+            }
+        }
+        return documents;
+    };
     CProjectBar* bar = m_mainFrame->CreateProjectBar(std::move(services));
     bar->SetSettings(this);
     bar->RefreshAll();
@@ -93,15 +103,33 @@ void CEditorApp::CreateProjectExplorer()
 void CEditorApp::RegisterProjectCommands()
 {
     OnCommand(ID_PROJECT_OPEN, [this] { OnOpenProject(); });
-    OnCommand(ID_EXPLORER_OPEN, [this] {
-        Workspace* workspace = ProjectWorkspace();
-        if (workspace && workspace->currentItem && workspace->currentItem->kind == KindFile)
-            workspace->OpenItem(static_cast<CProjectFile*>(workspace->currentItem));
-    });
-    OnUpdate(ID_EXPLORER_OPEN, [this](CCmdUI& ui) {
-        const Workspace* workspace = ProjectWorkspace();
-        ui.Enable(workspace && workspace->currentItem && workspace->currentItem->kind == KindFile);
-    });
+    // Each project command runs on the workspace when its rule allows it.
+    auto command = [this](int id, std::function<void(Workspace&)> run,
+                          std::function<bool(const Workspace&)> enabled) {
+        OnCommand(id, [this, run] {
+            if (Workspace* workspace = ProjectWorkspace())
+                run(*workspace);
+        });
+        OnUpdate(id, [this, enabled](CCmdUI& ui) {
+            const Workspace* workspace = ProjectWorkspace();
+            ui.Enable(workspace && (!enabled || enabled(*workspace)));
+        });
+    };
+    command(ID_PROJECT_NEW, [](Workspace& w) { w.NewProject(); }, nullptr);
+    command(ID_PROJECT_SAVE, [](Workspace& w) { w.activeProject->SaveProject(); },
+            [](const Workspace& w) { return w.CanSaveProject(); });
+    command(ID_PROJECT_SAVE_AS, [](Workspace& w) { w.SaveActiveProjectAs(); },
+            [](const Workspace& w) { return w.CanSaveProjectAs(); });
+    command(ID_FILE_SAVE_ALL, [](Workspace& w) { w.SaveAll(); },
+            [](const Workspace& w) { return w.CanSaveAll(); });
+    command(ID_PROJECT_CLOSE, [](Workspace& w) { w.CloseProject(w.activeProject); },
+            [](const Workspace& w) { return w.CanCloseProject(); });
+    command(ID_PROJECT_REFRESH, [](Workspace& w) { w.RefreshProject(); },
+            [](const Workspace& w) { return w.CanRefreshProject(); });
+    command(
+        ID_EXPLORER_OPEN,
+        [](Workspace& w) { w.OpenItem(static_cast<CProjectFile*>(w.currentItem)); },
+        [](const Workspace& w) { return w.CanOpenCurrent(); });
 }
 
 void CEditorApp::OnOpenProject()

@@ -126,3 +126,55 @@ TEST_F(EditorFixture, OnlyTheLowerCaseExtensionMakesAProject)
     EXPECT_EQ(OpenWindows(), 1);
     EXPECT_EQ(Space().projects.size(), 1u);
 }
+
+TEST_F(EditorFixture, ClosingTheWindowAsksAboutUnsavedProjectsAndCancelKeepsItOpen)
+{
+    QStringList paths;
+    for (const char* name : {"one.xpr", "two.xpr", "three.xpr"})
+        paths << Write(QString::fromLatin1(name), "<?xml version=\"1.0\"?><project></project>");
+    Start();
+    for (const QString& path : paths)
+        ASSERT_TRUE(theApp.LoadProject(path));
+    CProject* two = nullptr;
+    for (const auto& project : Space().projects) {
+        if (project->name == QStringLiteral("two.xpr"))
+            two = project.get();
+    }
+    ASSERT_NE(two, nullptr);
+    two->MarkModified(true);
+
+    prompter.ExpectMessage(Prompter::IdCancel);
+    TheMainFrame()->close();
+    Settle();
+    EXPECT_TRUE(TheMainFrame()->isVisible());
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages().back().text,
+              QStringLiteral("Do you want to save the project ") + paths[1] + u'?');
+    QStringList open;
+    for (const auto& project : Space().projects)
+        open << project->name;
+    EXPECT_EQ(open, QStringList({"Miscellaneous Files", "two.xpr", "three.xpr"}));
+}
+
+TEST_F(EditorFixture, SaveAllSavesTheDocumentsThenTheProjects)
+{
+    const QString page = Write(QStringLiteral("page.xml"), "<p/>");
+    const QString site = Write(QStringLiteral("site.xpr"), "<?xml version=\"1.0\"?><project/>");
+    Start({page});
+    ASSERT_TRUE(theApp.LoadProject(site));
+    std::unique_ptr<CProjectItem> file = std::make_unique<CProjectFile>();
+    file->name = QStringLiteral("page.xml");
+    file->path = dir.path() + u'/';
+    static_cast<CProjectFile*>(file.get())->isNew = false;
+    ASSERT_TRUE(Space().AddItem(file, Space().activeProject, AddAttach, true, false));
+    Space().activeProject->MarkModified(true);
+    QTest::keyClicks(View(), "x");
+
+    // Ctrl+L, with the keyboard in the text.
+    TheMainFrame()->Commands().UpdateAll();  // as the idle loop does
+    QTest::keyClick(View(), Qt::Key_L, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Read(page), QByteArray("x<p/>"));
+    EXPECT_TRUE(Read(site).contains("name=\"page.xml\""));
+    EXPECT_TRUE(Space().activeProject->isSaved);
+}
