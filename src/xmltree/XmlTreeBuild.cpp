@@ -4,6 +4,10 @@
 #include "xml/XmlNodeIndexBuilder.h"
 #include "xml/XmlValidation.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 
@@ -53,6 +57,13 @@ protected:
 private:
     std::atomic<std::size_t>& m_read;
 };
+
+void ReturnFreedMemory()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -108,8 +119,11 @@ void CXmlTreeBuild::Start(RowsText rows, const QString& path, quint64 document)
     m_job = job;
     m_run.Start([job](const std::atomic<bool>& cancel) -> std::optional<Outcome> {
         Outcome outcome = Build(*job, cancel);
-        // The snapshot is as large as the document: not kept a moment longer.
+        // The snapshot is as large as the document: not kept a moment longer,
+        // and what the parse freed goes back to the system, so the tree costs
+        // what it keeps.
         job->rows = RowsText();
+        ReturnFreedMemory();
         if (!outcome.index && !outcome.row)
             return std::nullopt;
         return outcome;
