@@ -2,9 +2,10 @@
 // folder tree of mixed text files, a larger tree for Find in Files with a
 // word planted at known lines, a 1 GiB file without a line feed, and a
 // 10 MiB XML document valid against its internal DTD with a copy that has
-// one validity error near its end. The
-// output depends only on the seeds below, so figures from different
-// machines and runs load the same bytes.
+// one validity error near its end, and a website project of 10,000 small
+// files in 500 folders with its project file. The output depends only on
+// the seeds below, so figures from different machines and runs load the
+// same bytes.
 //
 //   gen_corpus [DIR]     (default /tmp/orvane-corpus)
 
@@ -1117,13 +1118,191 @@ bool MakeDtdCorpus(const fs::path& dir)
     return true;
 }
 
+
+// The generated website project: 10,000 small files in 500 folders under
+// project/site, and project/site.xpr listing them all, as the explorer's
+// writer would have saved it. It has its own marker, so making it never
+// rebuilds the rest.
+constexpr const char* kProjectMarker = ".project-complete-v1";
+constexpr int kProjectFolders = 500;
+constexpr int kFilesPerFolder = 20;
+
+std::uint32_t Crc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xffffffffU;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+void AppendBigEndian(std::string& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((value >> shift) & 0xff);
+}
+
+void AppendPngChunk(std::string& out, const char* type, std::string_view data)
+{
+    AppendBigEndian(out, std::uint32_t(data.size()));
+    const std::string typed = std::string(type) + std::string(data);
+    out += typed;
+    AppendBigEndian(out, Crc32(typed));
+}
+
+// A real one-pixel picture, made bigger by a comment of random words.
+void MakePng(std::string& out, Rng& rng, std::size_t target)
+{
+    out += "\x89PNG\r\n\x1a\n";
+    std::string header;
+    AppendBigEndian(header, 1);
+    AppendBigEndian(header, 1);
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    AppendPngChunk(out, "IHDR", header);
+    std::string comment("Comment", 7);
+    comment += '\0';
+    AppendText(comment, rng, target > 80 ? target - 80 : 1, false);
+    AppendPngChunk(out, "tEXt", comment);
+    // One filter byte and four pixel bytes, stored without compression.
+    const std::string pixel("\x00\x00\x00\x00\x00", 5);
+    std::string idat("\x78\x01\x01\x05\x00\xfa\xff", 7);
+    idat += pixel;
+    std::uint32_t a = 1, b = 0;
+    for (const unsigned char byte : pixel) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    AppendBigEndian(idat, (b << 16) | a);
+    AppendPngChunk(out, "IDAT", idat);
+    AppendPngChunk(out, "IEND", {});
+}
+
+std::string XmlAttribute(const std::string& value)
+{
+    std::string escaped;
+    for (const char c : value) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '\t': escaped += "&#9;"; break;
+        case '\n': escaped += "&#10;"; break;
+        case '\r': escaped += "&#13;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+struct ProjectFolder
+{
+    fs::path path;
+    std::vector<int> folders;  // indexes of the sub-folders
+    std::vector<std::string> files;
+};
+
+// The folder's elements as the project writer lays them out: sub-folders
+// first, each with the directory it is in and a slash at its end.
+void AppendProjectFolder(std::string& text, const std::vector<ProjectFolder>& folders, int at)
+{
+    const ProjectFolder& folder = folders[std::size_t(at)];
+    const std::string directory = XmlAttribute(folder.path.string() + "/");
+    for (const int sub : folder.folders) {
+        const fs::path& path = folders[std::size_t(sub)].path;
+        text += "<folder name=\"" + XmlAttribute(path.filename().string()) + "\" path=\""
+                + directory + "\">\n";
+        AppendProjectFolder(text, folders, sub);
+        text += "</folder>\n";
+    }
+    for (const std::string& file : folder.files)
+        text += "<file name=\"" + XmlAttribute(file) + "\" path=\"" + directory + "\"/>\n";
+}
+
+bool MakeProjectCorpus(const fs::path& corpus)
+{
+    std::error_code ec;
+    const fs::path dir = fs::absolute(corpus, ec) / "project";
+    const fs::path projectFile = dir / "site.xpr";
+    if (fs::exists(dir / kProjectMarker) && fs::exists(projectFile)) {
+        std::printf("gen_corpus: %s is up to date\n", projectFile.c_str());
+        return true;
+    }
+    fs::remove(dir / kProjectMarker, ec);
+    fs::remove_all(dir, ec);
+    if (ec) {
+        std::fprintf(stderr, "gen_corpus: cannot remove %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
+        return false;
+    }
+
+    // Folder 0 is the site itself, in the project's folder; the rest hang
+    // below it, at most four deep.
+    Rng rng(0x5173f01de5ULL);
+    std::vector<ProjectFolder> folders{{dir / "site", {}, {}}};
+    std::vector<int> depth{0};
+    while (int(folders.size()) < kProjectFolders) {
+        int parent = folders.size() < 20 ? 0 : int(rng.Below(std::uint32_t(folders.size())));
+        if (depth[std::size_t(parent)] >= 4)
+            parent = 0;
+        std::string name;
+        AppendWord(name, rng);
+        name += std::to_string(folders.size());
+        folders[std::size_t(parent)].folders.push_back(int(folders.size()));
+        folders.push_back({folders[std::size_t(parent)].path / name, {}, {}});
+        depth.push_back(depth[std::size_t(parent)] + 1);
+    }
+
+    static constexpr std::array exts = {".html", ".html", ".html", ".xml", ".xml",
+                                        ".css",  ".txt",  ".png",  ".png"};
+    std::string out;
+    int number = 0;
+    for (ProjectFolder& folder : folders) {
+        fs::create_directories(folder.path, ec);
+        if (ec) {
+            std::fprintf(stderr, "gen_corpus: cannot create %s: %s\n", folder.path.c_str(),
+                         ec.message().c_str());
+            return false;
+        }
+        for (int i = 0; i < kFilesPerFolder; ++i) {
+            const char* ext = exts[rng.Below(exts.size())];
+            // 256 bytes .. 4 KiB, log-uniform: pages, styles and icons.
+            const auto size = std::size_t(std::exp2(8.0 + double(rng.Below(4000)) / 1000.0));
+            std::string name;
+            AppendWord(name, rng);
+            name += '_' + std::to_string(number++) + ext;
+            out.clear();
+            Rng fileRng(rng.Next());
+            if (std::strcmp(ext, ".png") == 0)
+                MakePng(out, fileRng, size);
+            else
+                MakeFileOfType(out, ext, fileRng, size);
+            if (!WriteFile(folder.path / name, out))
+                return false;
+            folder.files.push_back(name);
+        }
+    }
+
+    std::string text = "<?xml version=\"1.0\"?>\n<project>";
+    text += "<folder name=\"site\" path=\"" + XmlAttribute(dir.string() + "/") + "\">\n";
+    AppendProjectFolder(text, folders, 0);
+    text += "</folder>\n</project>\n";
+    if (!WriteFile(projectFile, text) || !WriteFile(dir / kProjectMarker, "1\n"))
+        return false;
+    std::printf("gen_corpus: wrote %s: %d files in %d folders\n", projectFile.c_str(), number,
+                int(folders.size()));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     fs::path dir = argc > 1 ? argv[1] : "/tmp/orvane-corpus";
     if (!MakeMainCorpus(dir) || !MakeFifCorpus(dir) || !MakeOneLineCorpus(dir)
-        || !MakeDtdCorpus(dir))
+        || !MakeDtdCorpus(dir) || !MakeProjectCorpus(dir))
         return 1;
     return 0;
 }
