@@ -136,16 +136,27 @@ void CProjectBar::RefreshNode(CProjectItem& node, bool recursive)
 {
     if (!CProjectTreeCtrl::EntryOf(node))
         return;
-    ApplyLook(node);
-    if (recursive && node.kind != KindFile) {
-        auto& folder = static_cast<CProjectFolder&>(node);
-        for (const auto& sub : folder.folders)
-            RefreshNode(*sub, true);
-        for (const auto& file : folder.files)
-            RefreshNode(*file, true);
-    }
+    RefreshLooks(node, recursive);
     if (node.parent)
         m_tree->SortChildren(CProjectTreeCtrl::EntryOf(*node.parent));
+}
+
+void CProjectBar::RefreshLooks(CProjectItem& node, bool recursive)
+{
+    ApplyLook(node);
+    if (!recursive || node.kind == KindFile)
+        return;
+    // Each folder's entries are sorted once, after all of them changed.
+    auto& folder = static_cast<CProjectFolder&>(node);
+    for (const auto& sub : folder.folders) {
+        if (CProjectTreeCtrl::EntryOf(*sub))
+            RefreshLooks(*sub, true);
+    }
+    for (const auto& file : folder.files) {
+        if (CProjectTreeCtrl::EntryOf(*file))
+            ApplyLook(*file);
+    }
+    m_tree->SortChildren(CProjectTreeCtrl::EntryOf(node));
 }
 
 void CProjectBar::DeleteEntry(CProjectItem& node)

@@ -48,6 +48,8 @@ Q_SIGNALS:
 private:
     QTreeWidgetItem* EnsureEntry(CProjectItem& node);
     void ApplyLook(CProjectItem& node);
+    // Looks of a shown node and, when recursive, of its shown subtree.
+    void RefreshLooks(CProjectItem& node, bool recursive);
     void OnCurrentChanged(QTreeWidgetItem* entry);
     void OnActivated(QTreeWidgetItem* entry);
     void OnExpandedOrCollapsed(QTreeWidgetItem* entry);

@@ -25,6 +25,9 @@ CProjectTreeCtrl::CProjectTreeCtrl(QWidget* parent) : QTreeWidget(parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The width follows the rows in view: measuring a thousand rows at every
+    // change made a project of thousands of files slow to open and close.
+    header()->setResizeContentsPrecision(0);
 }
 
 CProjectItem* CProjectTreeCtrl::NodeOf(const QTreeWidgetItem* entry)

@@ -86,6 +86,23 @@ void Workspace::ForgetNode(CProjectItem& node)
 
 bool Workspace::RemoveItem(CProjectItem* node, bool keepDocument)
 {
+    // A folder's nodes go one by one, but the tree is redrawn, the former
+    // parent selected and the project marked once, for the whole folder.
+    struct Nesting
+    {
+        Workspace& workspace;
+        explicit Nesting(Workspace& w) : workspace(w)
+        {
+            if (workspace.m_removing++ == 0 && workspace.m_view)
+                workspace.m_view->SetRedrawNested(false);
+        }
+        ~Nesting()
+        {
+            if (--workspace.m_removing == 0 && workspace.m_view)
+                workspace.m_view->SetRedrawNested(true);
+        }
+    } nesting(*this);
+    const bool outermost = m_removing == 1;
     try {
         CProjectFolder* formerParent = node->parent;
         CProject* owner = node->project;
@@ -127,6 +144,8 @@ bool Workspace::RemoveItem(CProjectItem* node, bool keepDocument)
             }
         }
         ForgetNode(*node);
+        if (!outermost)
+            return true;
         if (formerParent)
             SelectItem(formerParent);
         if (owner && owner != node)

@@ -127,4 +127,5 @@ private:
 
     WorkspaceServices m_services;
     WorkspaceView* m_view = nullptr;
+    int m_removing = 0;  // RemoveItem calls under way, nested for folders
 };

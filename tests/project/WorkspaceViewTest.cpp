@@ -33,8 +33,9 @@ TEST(WorkspaceView, LoadingShowsTheProjectBoldAndSelected)
     FakeDocument document(dir.path() + "/a");
     Workspace::LinkDocument(project.files[0].get(), &document);
     ASSERT_TRUE(workspace.RemoveItem(project.folders[0].get(), false));
-    EXPECT_EQ(view.calls, QStringList({"refresh a", "delete d", "select site.xpr",
-                                       "refresh site.xpr"}));
+    // One redraw for the whole removal.
+    EXPECT_EQ(view.calls, QStringList({"refresh a", "redraw 0", "delete d", "select site.xpr",
+                                       "refresh site.xpr", "redraw 1"}));
 }
 
 TEST(WorkspaceView, AddingShowsAndOpensTheDestination)
