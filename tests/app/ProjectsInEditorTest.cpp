@@ -178,3 +178,25 @@ TEST_F(EditorFixture, SaveAllSavesTheDocumentsThenTheProjects)
     EXPECT_TRUE(Read(site).contains("name=\"page.xml\""));
     EXPECT_TRUE(Space().activeProject->isSaved);
 }
+
+TEST_F(EditorFixture, TheExplorerIsDockedLeftTogglesFromTheViewMenuAndKeepsItsWidth)
+{
+    Start();
+    CProjectBar* bar = TheMainFrame()->ProjectBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Project Explorer"));
+    EXPECT_EQ(TheMainFrame()->dockWidgetArea(bar), Qt::LeftDockWidgetArea);
+    ASSERT_TRUE(Run(ID_VIEW_PROJECT_MANAGER));
+    EXPECT_TRUE(bar->isHidden());
+    ASSERT_TRUE(Run(ID_VIEW_PROJECT_MANAGER));
+    EXPECT_FALSE(bar->isHidden());
+
+    TheMainFrame()->SaveLayout();
+    const QString section = QStringLiteral("Workspace\\Docking-SCBar-%1").arg(IDW_EXPLORER);
+    SettingsStore& store = theApp.Store();
+    EXPECT_EQ(store.GetProfileInt(section, QStringLiteral("sizeVertCX"), -1), bar->width());
+    store.WriteProfileInt(section, QStringLiteral("sizeVertCX"), 260);
+    TheMainFrame()->RestoreLayout(false);
+    Settle();
+    EXPECT_NEAR(bar->width(), 260, 3);
+}
