@@ -16,6 +16,10 @@
 #include "Settle.h"
 
 #include <QContextMenuEvent>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -241,4 +245,118 @@ TEST_F(ProjectBarTest, DoubleClickAndEnterOpenFilesAndRightClickOffersTheNodesMe
     }
     TheDocumentServices().showContextMenu = nullptr;
     EXPECT_EQ(menus, (std::vector<int>{IDR_CONTEXT_PROJECT, IDR_CONTEXT_FOLDER, IDR_CONTEXT_FILE}));
+}
+
+namespace {
+
+// The edit box of the label being edited (closed ones linger until deleted).
+QLineEdit* LabelEditor(const CProjectTreeCtrl& tree)
+{
+    for (QLineEdit* editor : tree.viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+// Sends a drop of data onto the middle of an entry's row.
+void DropOn(CProjectTreeCtrl& tree, QTreeWidgetItem* entry, QMimeData* data)
+{
+    const QPoint at = tree.visualItemRect(entry).center();
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &move);
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(tree.viewport(), &drop);
+}
+
+} // namespace
+
+TEST_F(ProjectBarTest, DraggingMovesOntoFoldersOnlyAndNeverDragsAProject)
+{
+    CProject* project = SiteProject();
+    CProjectFolder* docs = project->folders.front().get();
+    CProjectFolder* img = project->folders.back().get();
+    CProjectFile* index = project->files.back().get();
+    CProjectTreeCtrl* tree = bar->Tree();
+    tree->expandAll();
+    Settle();
+    std::vector<std::pair<CProjectItem*, CProjectItem*>> moves;
+    QObject::connect(tree, &CProjectTreeCtrl::MoveRequested,
+                     [&moves](CProjectItem* node, CProjectItem* target) {
+                         moves.emplace_back(node, target);
+                     });
+
+    EXPECT_EQ(tree->DragData(EntryOf(project)), nullptr);
+
+    // Onto a file: into that file's folder.
+    std::unique_ptr<QMimeData> data(tree->DragData(EntryOf(index)));
+    ASSERT_NE(data, nullptr);
+    DropOn(*tree, EntryOf(docs->files.front().get()), data.get());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_pair(static_cast<CProjectItem*>(index),
+                                       static_cast<CProjectItem*>(docs)));
+    EXPECT_EQ(tree->DropTarget(), nullptr);
+
+    // Onto its own folder, or onto itself: nothing.
+    data.reset(tree->DragData(EntryOf(index)));
+    DropOn(*tree, EntryOf(project), data.get());
+    data.reset(tree->DragData(EntryOf(img)));
+    DropOn(*tree, EntryOf(img), data.get());
+    EXPECT_EQ(moves.size(), 1u);
+
+    // A drag that is not this tree's own moves nothing.
+    auto foreign = std::make_unique<QMimeData>();
+    foreign->setData(QStringLiteral("application/x-orvane-project-node"), "12345");
+    DropOn(*tree, EntryOf(docs), foreign.get());
+    EXPECT_EQ(moves.size(), 1u);
+
+    // Files from the desktop go to the folder they are dropped on.
+    QStringList dropped;
+    CProjectItem* droppedOn = nullptr;
+    QObject::connect(tree, &CProjectTreeCtrl::FilesDropped,
+                     [&](const QStringList& paths, CProjectItem* target) {
+                         dropped = paths;
+                         droppedOn = target;
+                     });
+    auto files = std::make_unique<QMimeData>();
+    files->setUrls({QUrl::fromLocalFile(root + QStringLiteral("Zed.css"))});
+    DropOn(*tree, EntryOf(docs->files.back().get()), files.get());
+    EXPECT_EQ(dropped, QStringList({root + QStringLiteral("Zed.css")}));
+    EXPECT_EQ(droppedOn, docs);
+}
+
+TEST_F(ProjectBarTest, F2EditsTheBareNameEnterKeepsAndEscapeDiscards)
+{
+    CProject* project = SiteProject();
+    CProjectFile* index = project->files.back().get();
+    CProjectTreeCtrl* tree = bar->Tree();
+    QStringList edits;
+    QObject::connect(tree, &CProjectTreeCtrl::LabelEdited,
+                     [&edits](CProjectItem*, const QString& text) { edits << text; });
+    tree->setCurrentItem(EntryOf(index));
+    tree->setFocus();
+
+    QTest::keyClick(tree, Qt::Key_F2);
+    ASSERT_TRUE(tree->IsEditingLabel());
+    QLineEdit* editor = LabelEditor(*tree);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("index.xml"));  // no path
+    QTest::keyClick(editor, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(tree->IsEditingLabel());
+    EXPECT_TRUE(edits.isEmpty());
+    EXPECT_EQ(EntryOf(index)->text(0), "index.xml - " + root);
+
+    ASSERT_TRUE(tree->EditLabel(*index));
+    editor = LabelEditor(*tree);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("home.xml"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(edits, QStringList({"home.xml"}));
+
+    // Miscellaneous Files and new files may not be renamed.
+    EXPECT_FALSE(tree->EditLabel(*Space().MiscFiles));
 }
