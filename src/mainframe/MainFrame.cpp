@@ -10,6 +10,7 @@
 #include "mainframe/RecentMenu.h"
 #include "mainframe/WindowMenu.h"
 #include "output/OutputBar.h"
+#include "mainframe/MoveToMenu.h"
 #include "project/ProjectBar.h"
 #include "search/FindInFilesRunner.h"
 #include "resources/MenuTables.h"
@@ -339,6 +340,14 @@ void CMainFrame::ShowContextMenu(int menuId, const QPoint& globalPos)
         if (!menu->LoadMenu(menuId) || menu->TopLevel().isEmpty())
             return;
         AttachMenuIcons(*menu);
+        AttachMoveToMenu(*m_commands, menu->TopLevel(), [this] {
+            QStringList names;
+            if (m_projectBar) {
+                for (const auto& project : m_projectBar->GetWorkspace().projects)
+                    names << project->name;
+            }
+            return names;
+        });
         m_contextMenu = std::move(menu);
     }
     m_contextMenu->TopLevel().front()->popup(globalPos);

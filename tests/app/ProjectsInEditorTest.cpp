@@ -11,6 +11,7 @@
 #include "resources/commands.h"
 
 #include <QDir>
+#include <QMenu>
 
 namespace {
 
@@ -199,4 +200,41 @@ TEST_F(EditorFixture, TheExplorerIsDockedLeftTogglesFromTheViewMenuAndKeepsItsWi
     TheMainFrame()->RestoreLayout(false);
     Settle();
     EXPECT_NEAR(bar->width(), 260, 3);
+}
+
+TEST_F(EditorFixture, MoveToListsTheOpenProjectsAndOnlySevenCanBeChosen)
+{
+    Start();
+    for (int i = 1; i <= 8; ++i) {
+        const QString name = QStringLiteral("p%1.xpr").arg(i);
+        ASSERT_TRUE(theApp.LoadProject(
+            Write(name, "<?xml version=\"1.0\"?><project></project>")));
+    }
+    TheMainFrame()->ShowContextMenu(IDR_CONTEXT_FILE, QPoint(10, 10));
+    QMenu* menu = TheMainFrame()->LastContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QMenu* moveTo = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->menu() && action->text() == QStringLiteral("Move to"))
+            moveTo = action->menu();
+    }
+    ASSERT_NE(moveTo, nullptr);
+    Q_EMIT moveTo->aboutToShow();
+    QStringList names;
+    for (QAction* action : moveTo->actions())
+        names << action->text();
+    QStringList expected;
+    for (const auto& project : Space().projects)
+        expected << project->name;
+    EXPECT_EQ(names, expected);
+    ASSERT_EQ(moveTo->actions().size(), 9);
+    EXPECT_EQ(moveTo->actions()[0]->data().toInt(), ID_EXPLORER_MOVE_TO_PROJECT_FIRST);
+    EXPECT_FALSE(moveTo->actions()[7]->isEnabled());
+    EXPECT_FALSE(moveTo->actions()[8]->isEnabled());
+    menu->close();
+
+    // Opened again, it lists them anew.
+    Space().CloseProject(Space().projects.back().get());
+    Q_EMIT moveTo->aboutToShow();
+    EXPECT_EQ(moveTo->actions().size(), 8);
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The explorer's "Move to" sub-menu: one item per open project, in the
+// workspace's order, rebuilt each time it opens. Only the first seven can
+// be chosen: the commands for them are all there are.
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class CCommandActions;
+class QMenu;
+
+class CMoveToMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    CMoveToMenu(CCommandActions& commands, QMenu& popup, std::function<QStringList()> projects);
+
+    void Rebuild();
+
+private:
+    CCommandActions& m_commands;
+    QMenu& m_popup;
+    std::function<QStringList()> m_projects;
+};
+
+// Gives the "Move to" sub-menu below the top-level menus, if there is one,
+// its CMoveToMenu.
+void AttachMoveToMenu(CCommandActions& commands, const QList<QMenu*>& topLevel,
+                      std::function<QStringList()> projects);
