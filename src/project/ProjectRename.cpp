@@ -6,6 +6,7 @@
 #include "project/ProjectOperation.h"
 #include "project/WorkspaceView.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -81,6 +82,12 @@ RenameResult Workspace::Rename(CProjectItem* node, const QString& text)
             document->LinkStartWatching();
     };
 
+    // A name, not a path: the node stays in its directory.
+    if (text.isEmpty() || text.contains(u'/')) {
+        row.Finish(ImageError, QString::fromLocal8Bit(std::strerror(EINVAL)));
+        resumeWatching();
+        return RenameResult::Failed;
+    }
     const QString from = node->kind == KindFolder ? oldPath.chopped(1) : oldPath;
     const QString to = node->kind == KindFolder ? newPath.chopped(1) : newPath;
     if (const int error = RenameKeeping(from, to)) {

@@ -52,6 +52,13 @@ TEST_F(ProjectRenameTest, AnExistingNameIsNeverReplaced)
     EXPECT_EQ(ReadBytes(base + "site/b.xml"), "b.xml");
     EXPECT_EQ(a->name, "a.xml");
     EXPECT_TRUE(project->isSaved);
+
+    // A name with a separator would move the file elsewhere.
+    MakeFiles("site/docs", {});
+    EXPECT_EQ(workspace.Rename(a, "docs/c.xml"), RenameResult::Failed);
+    EXPECT_EQ(LastRow().result, "Invalid argument");
+    EXPECT_TRUE(Exists("site/a.xml"));
+    EXPECT_FALSE(Exists("site/docs/c.xml"));
 }
 
 TEST_F(ProjectRenameTest, AFileWithADocumentRenamesThroughItWithTheWatchPaused)
