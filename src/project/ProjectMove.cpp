@@ -1,8 +1,6 @@
 // Moving files and folders between folders and projects.
 #include "project/Workspace.h"
 
-#include "project/WorkspaceView.h"
-
 namespace {
 
 bool IsWithin(const CProjectItem* item, const CProjectItem& root)

@@ -29,9 +29,9 @@ TEST_F(ProjectPropertiesTest, TheFlagsLineNamesReadOnlyAndHidden)
         const ItemProperties shown = workspace.ShowProperties(node);
         EXPECT_TRUE(shown.shown);
         EXPECT_EQ(shown.icon, Prompter::IconInformation);
-        EXPECT_TRUE(shown.text.startsWith("File:\t\t " + base + "site/" + name + "\nSize:\t\t "
-                                          + QString::number(name.size()) + " Bytes\nDate Created:\t "))
-            << shown.text.toStdString();
+        const QString head = "File:\t\t " + base + "site/" + name + "\nSize:\t\t "
+                             + QString::number(name.size()) + " Bytes\nDate Created:\t ";
+        EXPECT_TRUE(shown.text.startsWith(head)) << shown.text.toStdString();
         EXPECT_TRUE(shown.text.contains("\nDate Modified:\t "));
         EXPECT_TRUE(shown.text.endsWith(QString::fromUtf8(c.flags))) << shown.text.toStdString();
         EXPECT_EQ(shown.text.count(u'\n'), 5);
@@ -71,8 +71,8 @@ TEST_F(ProjectPropertiesTest, TheDesktopGetsTheFileOrFolderPath)
     EXPECT_TRUE(workspace.LocateInExplorer());
 
     const QString folder = base + "site/docs/";
-    EXPECT_EQ(desktop, (QStringList{"open " + folder + "a.xml", "show " + folder,
-                                    "open " + folder, "show " + folder, "show " + base + "site/"}));
+    EXPECT_EQ(desktop, (QStringList{"open " + folder + "a.xml", "show " + folder, "open " + folder,
+                                    "show " + folder, "show " + base + "site/"}));
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST_F(ProjectRenameTest, EverythingInARenamedFolderFollowsIt)
     const QString pages = base + "site/pages/";
     EXPECT_EQ(DumpTree(*project), "pages@" + base + "site/{inner@" + pages + "{b.xml@" + pages
                                       + "inner/} a.xml@" + pages + "}");
-    for (const CProjectItem* node : {static_cast<CProjectItem*>(inner), static_cast<CProjectItem*>(a),
-                                     static_cast<CProjectItem*>(b)}) {
+    const std::vector<const CProjectItem*> moved{inner, a, b};
+    for (const CProjectItem* node : moved) {
         EXPECT_TRUE(QFileInfo::exists(node->FullPath())) << node->FullPath().toStdString();
     }
     // The open document saves to the new place, its changes still its own.
