@@ -11,3 +11,6 @@ bool CopyFileKeeping(const QString& source, const QString& target);
 bool CopyFileReplacing(const QString& source, const QString& target);
 // Fails when target exists, also when it appears during the move.
 bool MoveFileKeeping(const QString& source, const QString& target);
+// Renames a file or directory, failing when target exists; 0 or the
+// system's error number.
+int RenameKeeping(const QString& source, const QString& target);

@@ -9,27 +9,6 @@
 
 namespace {
 
-// Tree redrawing off for the length of a scope.
-class RedrawOff
-{
-public:
-    explicit RedrawOff(WorkspaceView* view) : m_view(view)
-    {
-        if (m_view)
-            m_view->SetRedrawNested(false);
-    }
-    ~RedrawOff()
-    {
-        if (m_view)
-            m_view->SetRedrawNested(true);
-    }
-    RedrawOff(const RedrawOff&) = delete;
-    RedrawOff& operator=(const RedrawOff&) = delete;
-
-private:
-    WorkspaceView* m_view;
-};
-
 // A file listed twice in one folder is one file on disk: the later entries
 // go, after handing their document to the first so no window closes.
 void RemoveDuplicateFiles(Workspace& workspace, CProjectFolder& folder)

@@ -3,6 +3,7 @@
 #include "framework/FileFilter.h"
 #include "framework/PathHelpers.h"
 #include "project/Workspace.h"
+#include "project/WorkspaceView.h"
 #include "resources/StringTable.h"
 
 OperationRow::OperationRow(OutputSink* output, const QString& text) : m_output(output)
@@ -60,4 +61,16 @@ QString WithProjectExtension(const QString& path, const Prompter::FileRequest& r
     if (ExtensionPart(FileNamePart(path)).isEmpty() && !path.endsWith(u'.'))
         return path + u'.' + request.defaultExtension;
     return path;
+}
+
+RedrawOff::RedrawOff(WorkspaceView* view) : m_view(view)
+{
+    if (m_view)
+        m_view->SetRedrawNested(false);
+}
+
+RedrawOff::~RedrawOff()
+{
+    if (m_view)
+        m_view->SetRedrawNested(true);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Workspace;
+class WorkspaceView;
 
 // The row of a long operation: busy until its result is set. Without an
 // output window the row is kept here and shown nowhere.
@@ -45,3 +46,16 @@ private:
 Prompter::FileRequest ProjectFileRequest(const QString& title);
 // The path with the project extension added when the user typed none.
 QString WithProjectExtension(const QString& path, const Prompter::FileRequest& request);
+
+// Tree redrawing off for the length of a scope.
+class RedrawOff
+{
+public:
+    explicit RedrawOff(WorkspaceView* view);
+    ~RedrawOff();
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    WorkspaceView* m_view;
+};

@@ -7,6 +7,7 @@
 #include "project/ProjectItem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -27,9 +28,30 @@ struct WorkspaceServices
     OutputSink* output = nullptr;
     // The open documents in the program's document order.
     std::function<std::vector<ProjectDocument*>()> openDocuments = {};
+    // The desktop's default program for a file or folder; false on failure.
+    std::function<bool(const QString& path)> openWithDesktop = {};
+    // The desktop's file manager showing a file or folder; false on failure.
+    std::function<bool(const QString& path)> showInFileManager = {};
 };
 
 enum AddMode { AddAttach = 0, AddCopy = 1, AddMove = 2 };
+
+// How a rename typed in the explorer ended. Only Refused makes the explorer
+// put the old label back.
+enum class RenameResult { Renamed, Unchanged, Failed, Refused };
+
+// The "Move to" entries: one command id per open project, from the first;
+// only the first MoveToHandled of them can be chosen.
+constexpr int MoveToFirstId = 32866;
+constexpr int MoveToHandled = 7;
+
+// What File and Project Properties show: a message box's text and icon.
+struct ItemProperties
+{
+    bool shown = false;  // false: there was no node, nothing to show
+    QString text;
+    int icon = 0;        // a Prompter::Icon
+};
 
 class Workspace
 {
@@ -93,6 +115,35 @@ public:
     bool CloseAllProjects();
     void RefreshProject();
 
+    // The commands on the current node. Each posts its own rows and asks its
+    // own questions.
+    // A new directory under the current node, numbered past those on disk;
+    // the node it got, for the explorer to start editing its name, or null.
+    CProjectFolder* NewFolder();
+    // Asks for files and copies those from elsewhere into the destination.
+    bool AddFiles();
+    // Files dropped on a folder or project: added as if chosen in AddFiles.
+    bool AddFiles(const QStringList& paths, CProjectFolder* destination);
+    // The Add Folder dialog's answers: a directory with the files matching
+    // the patterns, and its sub-folders when addSubfolders.
+    bool AddFolders(const QString& rootPath, const QString& patterns, bool addSubfolders);
+    // Sub-folders (with their subtrees) first, then the matching files.
+    bool AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse);
+    bool RemoveCurrent();
+    // Whether an edit of the node's label may start; bareName gets the text
+    // the edit box shows.
+    bool BeginRename(const CProjectItem* node, QString* bareName = nullptr) const;
+    // Renames the node on disk to text, in its own directory.
+    RenameResult Rename(CProjectItem* node, const QString& text);
+    // Moves the current node to the open project number index (0-based).
+    bool MoveToProject(int index);
+    // Moves a file (on disk too) or a folder (in the tree only) into
+    // destination; projects never move.
+    bool MoveItem(CProjectItem* node, CProjectFolder* destination);
+    ItemProperties ShowProperties(const CProjectItem* node) const;
+    bool OpenInDefaultViewer();
+    bool LocateInExplorer();
+
     // When the commands on projects and the current node are enabled.
     bool CanSaveProject() const;
     bool CanSaveProjectAs() const;
@@ -106,6 +157,9 @@ public:
     bool CanRenameCurrent() const;
     bool CanOpenInDefaultViewer() const;
     bool CanLocateCurrent() const;
+    bool CanShowProperties() const;  // both Properties commands
+    // The "Move to" entry of the open project number index (0-based).
+    bool CanMoveToProject(int index) const;
     // A file that is not new, a project that is not Miscellaneous Files, or
     // any folder; the explorer's label editing asks it too.
     static bool MayRename(const CProjectItem* node);
@@ -122,6 +176,9 @@ private:
     bool AttachFile(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination,
                     AddMode mode, bool openIfPresent);
     bool AttachFolder(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination);
+    // Everything below the folder gets its project again, and the folders
+    // whether they lie outside their parent's directory.
+    void RehomeBelow(CProjectFolder& folder);
     // The node is about to go: nothing may keep pointing into it.
     void ForgetNode(CProjectItem& node);
 
