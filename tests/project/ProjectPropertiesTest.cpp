@@ -23,8 +23,9 @@ TEST_F(ProjectPropertiesTest, TheFlagsLineNamesReadOnlyAndHidden)
         SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
         MakeFiles("site", {name});
-        if (c.readOnly)
+        if (c.readOnly) {
             ASSERT_TRUE(QFile::setPermissions(base + "site/" + name, QFile::ReadOwner));
+        }
         CProjectFile* node = AddTestFile(workspace, *project, name, base + "site/");
         const ItemProperties shown = workspace.ShowProperties(node);
         EXPECT_TRUE(shown.shown);
