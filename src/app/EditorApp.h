@@ -98,6 +98,7 @@ private:
     void CreateProjectExplorer();
     void RegisterProjectCommands();
     void OnOpenProject();
+    void OnAddFolders(Workspace& workspace);
 
     std::unique_ptr<SettingsStore> m_store;
     std::unique_ptr<CMainFrame> m_mainFrame;

@@ -4,7 +4,11 @@
 
 #include "app/EditorApp.h"
 
+#include "app/DesktopCalls.h"
 #include "app/FileDialogs.h"
+#include "dialogs/AddFolderDialog.h"
+#include "framework/Prompter.h"
+#include "project/ProjectTreeCtrl.h"
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
 #include "framework/DocTemplate.h"
@@ -58,6 +62,8 @@ void CEditorApp::CreateProjectExplorer()
             QGuiApplication::restoreOverrideCursor();
     };
     services.output = m_mainFrame->OutputWindow();
+    services.openWithDesktop = OpenWithDesktop;
+    services.showInFileManager = ShowInFileManager;
     services.openDocuments = [this] {
         std::vector<ProjectDocument*> documents;
         if (m_template) {
@@ -130,6 +136,63 @@ void CEditorApp::RegisterProjectCommands()
         ID_EXPLORER_OPEN,
         [](Workspace& w) { w.OpenItem(static_cast<CProjectFile*>(w.currentItem)); },
         [](const Workspace& w) { return w.CanOpenCurrent(); });
+
+    // The commands on the current node.
+    command(ID_PROJECT_NEW_FOLDER,
+            [](Workspace& w) {
+                // The user names the new folder at once.
+                if (CProjectFolder* folder = w.NewFolder()) {
+                    if (CProjectBar* explorer = Explorer())
+                        explorer->Tree()->EditLabel(*folder);
+                }
+            },
+            [](const Workspace& w) { return w.CanNewFolder(); });
+    command(ID_PROJECT_ADD_FILES, [](Workspace& w) { w.AddFiles(); },
+            [](const Workspace& w) { return w.CanAddFiles(); });
+    command(ID_PROJECT_ADD_FOLDERS, [this](Workspace& w) { OnAddFolders(w); },
+            [](const Workspace& w) { return w.CanAddFiles(); });
+    command(ID_PROJECT_REMOVE, [](Workspace& w) { w.RemoveCurrent(); },
+            [](const Workspace& w) { return w.CanRemoveCurrent(); });
+    for (int id : {ID_EXPLORER_RENAME_FILE, ID_EXPLORER_RENAME_FOLDER, ID_EXPLORER_RENAME_PROJECT}) {
+        command(id,
+                [](Workspace& w) {
+                    if (CProjectBar* explorer = Explorer(); explorer && w.currentItem)
+                        explorer->Tree()->EditLabel(*w.currentItem);
+                },
+                [](const Workspace& w) { return w.CanRenameCurrent(); });
+    }
+    for (int i = 0; i < MoveToHandled; ++i) {
+        command(MoveToFirstId + i, [i](Workspace& w) { w.MoveToProject(i); },
+                [i](const Workspace& w) { return w.CanMoveToProject(i); });
+    }
+    command(ID_TOOLS_OPEN_IN_DEFAULT_VIEWER, [](Workspace& w) { w.OpenInDefaultViewer(); },
+            [](const Workspace& w) { return w.CanOpenInDefaultViewer(); });
+    command(ID_TOOLS_LOCATE_IN_EXPLORER, [](Workspace& w) { w.LocateInExplorer(); },
+            [](const Workspace& w) { return w.CanLocateCurrent(); });
+    auto showProperties = [](const ItemProperties& properties) {
+        if (properties.shown)
+            ThePrompter().MessageBox(properties.text, Prompter::OK,
+                                     Prompter::Icon(properties.icon));
+    };
+    command(ID_FILE_PROPERTIES,
+            [showProperties](Workspace& w) { showProperties(w.ShowProperties(w.currentItem)); },
+            [](const Workspace& w) { return w.CanShowProperties(); });
+    command(ID_PROJECT_PROPERTIES,
+            [showProperties](Workspace& w) {
+                showProperties(
+                    w.ShowProperties(w.currentItem ? w.currentItem->project : nullptr));
+            },
+            [](const Workspace& w) { return w.CanShowProperties(); });
+}
+
+void CEditorApp::OnAddFolders(Workspace& workspace)
+{
+    if (!workspace.currentItem)
+        return;
+    CAddFolderDialog dialog(m_mainFrame.get());
+    if (ThePrompter().RunDialog(dialog) != QDialog::Accepted || dialog.RootPath().isEmpty())
+        return;
+    workspace.AddFolders(dialog.RootPath(), dialog.Patterns(), dialog.AddSubfolders());
 }
 
 void CEditorApp::OnOpenProject()

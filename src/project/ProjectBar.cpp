@@ -30,6 +30,24 @@ CProjectBar::CProjectBar(WorkspaceServices services, QWidget* parent)
             [this](QTreeWidgetItem* entry) { OnExpandedOrCollapsed(entry); });
     connect(m_tree, &QTreeWidget::itemCollapsed, this,
             [this](QTreeWidgetItem* entry) { OnExpandedOrCollapsed(entry); });
+    connect(m_tree, &CProjectTreeCtrl::LabelEdited, this,
+            [this](CProjectItem* node, const QString& text) {
+                m_workspace.Rename(node, text);
+                // The label shows the name the node has now, whatever happened.
+                RefreshNode(*node, false);
+            });
+    connect(m_tree, &CProjectTreeCtrl::DeletePressed, this,
+            [this] { m_workspace.RemoveCurrent(); });
+    connect(m_tree, &CProjectTreeCtrl::MoveRequested, this,
+            [this](CProjectItem* node, CProjectItem* target) {
+                if (target->kind != KindFile)
+                    m_workspace.MoveItem(node, static_cast<CProjectFolder*>(target));
+            });
+    connect(m_tree, &CProjectTreeCtrl::FilesDropped, this,
+            [this](const QStringList& paths, CProjectItem* target) {
+                if (target->kind != KindFile)
+                    m_workspace.AddFiles(paths, static_cast<CProjectFolder*>(target));
+            });
     m_workspace.SetView(this);
     m_workspace.EnsureMiscFiles();
 }

@@ -278,53 +278,50 @@ TEST_F(ProjectBarTest, DraggingMovesOntoFoldersOnlyAndNeverDragsAProject)
     CProject* project = SiteProject();
     CProjectFolder* docs = project->folders.front().get();
     CProjectFolder* img = project->folders.back().get();
-    CProjectFile* index = project->files.back().get();
     CProjectTreeCtrl* tree = bar->Tree();
     tree->expandAll();
     Settle();
-    std::vector<std::pair<CProjectItem*, CProjectItem*>> moves;
-    QObject::connect(tree, &CProjectTreeCtrl::MoveRequested,
-                     [&moves](CProjectItem* node, CProjectItem* target) {
-                         moves.emplace_back(node, target);
-                     });
+    auto names = [](const CProjectFolder& folder) {
+        QStringList list;
+        for (const auto& file : folder.files)
+            list << file->name;
+        list.sort();
+        return list;
+    };
 
     EXPECT_EQ(tree->DragData(EntryOf(project)), nullptr);
 
-    // Onto a file: into that file's folder.
-    std::unique_ptr<QMimeData> data(tree->DragData(EntryOf(index)));
+    // Onto a file: into that file's folder, on disk too.
+    std::unique_ptr<QMimeData> data(tree->DragData(EntryOf(project->files.back().get())));
     ASSERT_NE(data, nullptr);
     DropOn(*tree, EntryOf(docs->files.front().get()), data.get());
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0], std::make_pair(static_cast<CProjectItem*>(index),
-                                       static_cast<CProjectItem*>(docs)));
+    EXPECT_EQ(names(*docs), QStringList({"A.xml", "b.xml", "index.xml"}));
+    EXPECT_EQ(names(*project), QStringList({"Zed.css"}));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("docs/index.xml")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("index.xml")));
     EXPECT_EQ(tree->DropTarget(), nullptr);
 
-    // Onto its own folder, or onto itself: nothing.
-    data.reset(tree->DragData(EntryOf(index)));
-    DropOn(*tree, EntryOf(project), data.get());
+    // Onto its own folder, or a folder onto itself: nothing.
+    tree->expandAll();
+    data.reset(tree->DragData(EntryOf(docs->files.front().get())));
+    DropOn(*tree, EntryOf(docs), data.get());
     data.reset(tree->DragData(EntryOf(img)));
     DropOn(*tree, EntryOf(img), data.get());
-    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(names(*docs), QStringList({"A.xml", "b.xml", "index.xml"}));
+    EXPECT_EQ(project->folders.size(), 2u);
 
     // A drag that is not this tree's own moves nothing.
     auto foreign = std::make_unique<QMimeData>();
     foreign->setData(QStringLiteral("application/x-orvane-project-node"), "12345");
     DropOn(*tree, EntryOf(docs), foreign.get());
-    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(names(*project), QStringList({"Zed.css"}));
 
-    // Files from the desktop go to the folder they are dropped on.
-    QStringList dropped;
-    CProjectItem* droppedOn = nullptr;
-    QObject::connect(tree, &CProjectTreeCtrl::FilesDropped,
-                     [&](const QStringList& paths, CProjectItem* target) {
-                         dropped = paths;
-                         droppedOn = target;
-                     });
+    // Files from the desktop are copied into the folder they are dropped on.
     auto files = std::make_unique<QMimeData>();
     files->setUrls({QUrl::fromLocalFile(root + QStringLiteral("Zed.css"))});
     DropOn(*tree, EntryOf(docs->files.back().get()), files.get());
-    EXPECT_EQ(dropped, QStringList({root + QStringLiteral("Zed.css")}));
-    EXPECT_EQ(droppedOn, docs);
+    EXPECT_EQ(names(*docs), QStringList({"A.xml", "Zed.css", "b.xml", "index.xml"}));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("docs/Zed.css")));
 }
 
 TEST_F(ProjectBarTest, F2EditsTheBareNameEnterKeepsAndEscapeDiscards)
