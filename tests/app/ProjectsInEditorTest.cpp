@@ -6,11 +6,16 @@
 
 #include "framework/RecentFileList.h"
 #include "output/OutputBar.h"
+#include "dialogs/AddFolderDialog.h"
+#include "framework/MruComboBox.h"
 #include "project/ProjectBar.h"
+#include "project/ProjectTreeCtrl.h"
 #include "project/Workspace.h"
 #include "resources/commands.h"
 
 #include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace {
@@ -237,4 +242,72 @@ TEST_F(EditorFixture, MoveToListsTheOpenProjectsAndOnlySevenCanBeChosen)
     Space().CloseProject(Space().projects.back().get());
     Q_EMIT moveTo->aboutToShow();
     EXPECT_EQ(moveTo->actions().size(), 8);
+}
+
+TEST_F(EditorFixture, ProjectCommandsWorkFromTheMenusOnRealFiles)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("web/css"));
+    Write(QStringLiteral("web/index.xml"), "<i/>");
+    Write(QStringLiteral("web/notes.txt"), "n");
+    Write(QStringLiteral("web/css/site.css"), "a{}");
+    const QString site = Write(QStringLiteral("site.xpr"), "<?xml version=\"1.0\"?><project/>");
+    Start();
+    ASSERT_TRUE(theApp.LoadProject(site));
+    CProject* project = Space().activeProject;
+    ASSERT_NE(project, nullptr);
+    Space().SelectItem(project);
+    TheMainFrame()->Commands().UpdateAll();
+
+    // Add Folders through its dialog: XML and CSS files, sub-folders too.
+    prompter.ExpectDialog([this](QDialog& dialog) {
+        auto* addFolder = dynamic_cast<CAddFolderDialog*>(&dialog);
+        if (!addFolder)
+            return int(QDialog::Rejected);
+        addFolder->findChild<QLineEdit*>(QStringLiteral("rootPath"))
+            ->setText(dir.filePath(QStringLiteral("web")));
+        addFolder->PatternsCombo()->setEditText(QStringLiteral("*.xml,*.css"));
+        addFolder->findChild<QCheckBox*>()->setChecked(true);
+        addFolder->accept();
+        return addFolder->result();
+    });
+    ASSERT_TRUE(Run(ID_PROJECT_ADD_FOLDERS));
+    ASSERT_EQ(project->folders.size(), 1u);
+    CProjectFolder* web = project->folders.front().get();
+    ASSERT_EQ(web->files.size(), 1u);
+    EXPECT_EQ(web->files.front()->name, QStringLiteral("index.xml"));
+    ASSERT_EQ(web->folders.size(), 1u);
+    EXPECT_EQ(web->folders.front()->files.front()->name, QStringLiteral("site.css"));
+    EXPECT_FALSE(project->isSaved);
+
+    // File Properties of the file, as a box.
+    Space().SelectItem(web->files.front().get());
+    prompter.ExpectMessage(Prompter::IdOK);
+    ASSERT_TRUE(Run(ID_FILE_PROPERTIES));
+    EXPECT_TRUE(prompter.Messages().back().text.startsWith(
+        QStringLiteral("File:\t\t ") + dir.filePath(QStringLiteral("web/index.xml"))));
+
+    // Renaming the folder keeps its files reachable.
+    CProjectTreeCtrl* tree = TheMainFrame()->ProjectBar()->Tree();
+    Space().SelectItem(web);
+    ASSERT_TRUE(tree->EditLabel(*web));
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : tree->viewport()->findChildren<QLineEdit*>()) {
+        if (line->isVisible())
+            editor = line;
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("site"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(web->name, QStringLiteral("site"));
+    EXPECT_TRUE(QFileInfo::exists(web->files.front()->FullPath()));
+    EXPECT_TRUE(QFileInfo::exists(web->folders.front()->files.front()->FullPath()));
+
+    // The Delete key removes the selected file from the project, not the disk.
+    const QString kept = web->files.front()->FullPath();
+    Space().SelectItem(web->files.front().get());
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_TRUE(web->files.empty());
+    EXPECT_TRUE(QFileInfo::exists(kept));
 }
