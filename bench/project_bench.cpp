@@ -15,6 +15,7 @@
 // removing some files one by one, as closing does; printed, but no figure.
 
 #include "BenchSupport.h"
+#include "GuiWait.h"
 
 #include "project/ProjectBar.h"
 #include "project/ProjectItem.h"
@@ -48,64 +49,6 @@ double Ms(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The first paint of a widget after Arm(): when it began, and when the event
-// loop next had control, that is when the frame was done and shown.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
-
-    void Arm()
-    {
-        m_armed = true;
-        m_done = false;
-    }
-    bool Done() const { return m_done; }
-    Clock::time_point Began() const { return m_began; }
-    Clock::time_point Ended() const { return m_ended; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (m_armed && watched == m_widget && event->type() == QEvent::Paint) {
-            m_armed = false;
-            m_began = Clock::now();
-            QTimer::singleShot(0, this, [this] {
-                m_ended = Clock::now();
-                m_done = true;
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_widget;
-    bool m_armed = false;
-    bool m_done = false;
-    Clock::time_point m_began, m_ended;
-};
-
-// Runs the event loop in short slices until done() holds; false on timeout.
-// The times measured are taken where things happen, not here.
-bool RunUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-void RunFor(int ms)
-{
-    const QDeadlineTimer deadline(ms);
-    RunUntil([&] { return deadline.hasExpired(); }, ms + 1000);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 struct Counts
 {

@@ -138,3 +138,12 @@ std::unique_ptr<CProjectItem> CProject::Clone() const
     copy->CopyFrom(*this);
     return copy;
 }
+
+bool IsWithin(const CProjectItem* item, const CProjectItem& root)
+{
+    for (; item; item = item->parent) {
+        if (item == &root)
+            return true;
+    }
+    return false;
+}

@@ -93,6 +93,9 @@ protected:
     explicit CProjectFolder(int itemKind) : CProjectItem(itemKind) {}
 };
 
+// Whether item is root or lies below it.
+bool IsWithin(const CProjectItem* item, const CProjectItem& root);
+
 class CProject : public CProjectFolder
 {
 public:

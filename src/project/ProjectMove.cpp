@@ -1,19 +1,6 @@
 // Moving files and folders between folders and projects.
 #include "project/Workspace.h"
 
-namespace {
-
-bool IsWithin(const CProjectItem* item, const CProjectItem& root)
-{
-    for (; item; item = item->parent) {
-        if (item == &root)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool Workspace::MoveToProject(int index)
 {
     if (!CanMoveToProject(index))

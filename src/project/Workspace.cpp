@@ -21,14 +21,6 @@ std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* item)
     return owned;
 }
 
-bool IsWithin(const CProjectItem* item, const CProjectItem& root)
-{
-    for (; item; item = item->parent) {
-        if (item == &root)
-            return true;
-    }
-    return false;
-}
 
 }  // namespace
 
