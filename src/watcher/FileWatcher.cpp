@@ -70,7 +70,7 @@ int FileWatcher::AddWatch(const QString& path, Notify notify)
         // not change and it need not be woken.
         m_directories.push_back({directory, wd});
     }
-    StartWatcher();
+    StartWatcherLocked();
     return id;
 }
 
@@ -104,8 +104,13 @@ void FileWatcher::RemoveWatch(int id)
         StopWatcher();
 }
 
-// Called with the lock held (from AddWatch) or on its own before any watch.
 void FileWatcher::StartWatcher()
+{
+    std::lock_guard lock(m_lock);
+    StartWatcherLocked();
+}
+
+void FileWatcher::StartWatcherLocked()
 {
     if (m_worker)
         return;

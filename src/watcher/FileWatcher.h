@@ -67,6 +67,7 @@ private:
         Notify notify;
     };
 
+    void StartWatcherLocked();
     void Run();
     void SignalWake();
     void DrainWake();

@@ -204,6 +204,31 @@ TEST_F(FileWatcherTest, FilesInOneFolderShareOneDirectoryWatch)
     EXPECT_FALSE(m_watcher.IsRunning());
 }
 
+TEST_F(FileWatcherTest, TwoSpellingsOfOneFolderKeepWatchingWhenOneGoes)
+{
+    // The kernel gives both spellings one watch; dropping it with the first
+    // would leave the second blind.
+    const QString plain = MakeFile(QStringLiteral("docs/first.xml"));
+    const QString dotted = MakeFile(QStringLiteral("docs/./second.xml"));
+    const int plainId = Watch(plain);
+    const int dottedId = Watch(dotted);
+    EXPECT_EQ(m_watcher.DirectoryCount(), 2);
+
+    m_watcher.RemoveWatch(plainId);
+    ASSERT_TRUE(WaitForNewFileTime(dotted));
+    OnOtherThread([&] { WriteBytes(dotted, "<a>changed</a>"); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(dottedId) == 1; }));
+}
+
+TEST_F(FileWatcherTest, AFolderWatchedAsSuchReportsAnyFileWrittenInIt)
+{
+    MakeFile(QStringLiteral("docs/first.xml"));
+    const int id = Watch(m_dir.filePath(QStringLiteral("docs/")));
+    EXPECT_EQ(m_watcher.DirectoryCount(), 1);
+    OnOtherThread([&] { WriteBytes(m_dir.filePath(QStringLiteral("docs/new.xml")), "<n/>"); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 1; }));
+}
+
 TEST_F(FileWatcherTest, ChangingAnotherFileInTheFolderNotifiesNothing)
 {
     const QString path = MakeFile(QStringLiteral("doc.xml"));
