@@ -58,8 +58,12 @@ int FileWatcher::AddWatch(const QString& path, Notify notify)
     const bool known = std::any_of(m_directories.begin(), m_directories.end(),
                                    [&](const WatchedDirectory& d) { return d.path == directory; });
     if (!known) {
-        if (m_inotify < 0)
+        if (m_inotify < 0) {
             m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            // A running worker waits without it until woken.
+            if (m_inotify >= 0 && m_worker)
+                SignalWake();
+        }
         int wd = -1;
         if (m_inotify >= 0) {
             const QByteArray native = QFile::encodeName(directory.isEmpty() ? QStringLiteral(".")
