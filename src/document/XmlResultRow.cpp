@@ -12,7 +12,9 @@ QString tr(const char* text)
     return QCoreApplication::translate("COrvaneDoc", text);
 }
 
-std::unique_ptr<OutputRow> NewRow(int image, const QString& text)
+} // namespace
+
+std::unique_ptr<OutputRow> XmlOutputRow(int image, const QString& text)
 {
     auto row = std::make_unique<OutputRow>();
     row->tab = TabXmlOutput;
@@ -21,20 +23,23 @@ std::unique_ptr<OutputRow> NewRow(int image, const QString& text)
     return row;
 }
 
-} // namespace
+std::unique_ptr<OutputRow> XmlValidatedRow()
+{
+    return XmlOutputRow(ImageSuccess, tr("XML Validated. "));
+}
 
 std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
                                         const RowsText& rows, const QString& documentPath,
                                         quint64 document)
 {
     if (result.valid)
-        return NewRow(ImageSuccess, tr("XML Validated. "));
+        return XmlValidatedRow();
     const XmlError& error = result.error;
     // A failure the parser could not put into words names no place either.
     if (error.reason.trimmed().isEmpty())
-        return NewRow(ImageError,
+        return XmlOutputRow(ImageError,
                       tr("There was an error validating the file or one of its linked files."));
-    auto row = NewRow(ImageError, error.reason);
+    auto row = XmlOutputRow(ImageError, error.reason);
     row->line = error.line;
     row->column = error.column;
     if (error.url != documentPath) {
@@ -57,10 +62,10 @@ std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
 
 std::unique_ptr<OutputRow> XmlParserFailureRow()
 {
-    return NewRow(ImageError, tr("Internal Error (Exception)"));
+    return XmlOutputRow(ImageError, tr("Internal Error (Exception)"));
 }
 
 std::unique_ptr<OutputRow> XmlErrorReadFailureRow()
 {
-    return NewRow(ImageError, tr("Error loading text into XML DOM"));
+    return XmlOutputRow(ImageError, tr("Error loading text into XML DOM"));
 }

@@ -17,6 +17,11 @@ std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
                                         const RowsText& rows, const QString& documentPath,
                                         quint64 document);
 
+// A row of the "XML Output" tab with no place.
+std::unique_ptr<OutputRow> XmlOutputRow(int image, const QString& text);
+// The row of a document found well-formed (and valid).
+std::unique_ptr<OutputRow> XmlValidatedRow();
+
 // The row when talking to the parser failed.
 std::unique_ptr<OutputRow> XmlParserFailureRow();
 // The row when the parser's error could not be turned into a row.

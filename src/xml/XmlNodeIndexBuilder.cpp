@@ -401,16 +401,9 @@ void ReadInto(XmlFeed& feed, const QByteArray& url, std::size_t sizeHint,
     xmlSAXHandler sax;
     xmlSAXVersion(&sax, 2);
     SaxBuilder::Install(sax);
-    sax.serror = &XmlReportAndStop;
-    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
-                                                  XML_CHAR_ENCODING_NONE);
-    if (!ctxt) {
-        AddJobError(url, QStringLiteral("The XML parser could not be started."));
+    xmlParserCtxtPtr ctxt = StartSaxParser(sax, feed, url);
+    if (!ctxt)
         return;
-    }
-    xmlCtxtUseOptions(ctxt, kBaseParseOptions);
-    if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
-        ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(Chars(url.constData())));
     XmlNodeIndexWriter writer(index);
     if (shared)
         writer.Share(*shared);

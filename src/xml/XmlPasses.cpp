@@ -31,23 +31,31 @@ void FreeSaxParser(xmlParserCtxtPtr ctxt)
     xmlFreeParserCtxt(ctxt);
 }
 
-void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
+xmlParserCtxtPtr StartSaxParser(xmlSAXHandler& sax, XmlFeed& feed, const QByteArray& url)
 {
-    xmlSAXHandler sax;
-    std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
     // No user data: the handlers get the context itself.
     sax.serror = &XmlReportAndStop;
     xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt) {
         AddJobError(url, QStringLiteral("The XML parser could not be started."));
-        return;
+        return nullptr;
     }
     xmlCtxtUseOptions(ctxt, kBaseParseOptions);
     if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
             reinterpret_cast<const xmlChar*>(url.constData())));
+    return ctxt;
+}
+
+void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
+{
+    xmlSAXHandler sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    xmlParserCtxtPtr ctxt = StartSaxParser(sax, feed, url);
+    if (!ctxt)
+        return;
     xmlParseDocument(ctxt);
     if (!ctxt->wellFormed && !feed.cancelled)
         AddJobError(url, QStringLiteral("The document is not well-formed."));

@@ -21,6 +21,11 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
 // need not be read. ctxt: the parser context.
 void XmlReportAndStop(void* ctxt, xmlErrorPtr error);
 
+// A parse of the feed's document with the given handlers and the base
+// options, the document's url named as its own; null, with the job's error
+// set, when the parser could not be started.
+xmlParserCtxtPtr StartSaxParser(xmlSAXHandler& sax, XmlFeed& feed, const QByteArray& url);
+
 // Frees a context that parsed with SAX callbacks only, and the stand-in
 // document libxml2 makes in it to keep entity declarations when there is no
 // tree.

@@ -22,15 +22,6 @@ struct CXmlTreeBuild::Job
 
 namespace {
 
-std::shared_ptr<OutputRow> ErrorRow(const QString& text)
-{
-    auto row = std::make_shared<OutputRow>();
-    row->tab = TabXmlOutput;
-    row->image = ImageError;
-    row->text = text;
-    return row;
-}
-
 // The snapshot as the parser reads it, counting what it has read.
 class CountingSource : public MemoryTextSource
 {
@@ -76,14 +67,14 @@ CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& c
         // Streamed, so that no value points into the snapshot.
         result = BuildXmlNodeIndex(source, job.path, &cancel, job.size);
     } catch (...) {
-        outcome.row = ErrorRow(tr("Error (Exception)"));
+        outcome.row = XmlOutputRow(ImageError, tr("Error (Exception)"));
         return outcome;
     }
     if (result.cancelled || cancel)
         return outcome;
     if (result.index) {
         if (result.index->Count() == 0)
-            outcome.row = ErrorRow(tr("Error getting Document Element"));
+            outcome.row = XmlOutputRow(ImageError, tr("Error getting Document Element"));
         else
             outcome.index = std::make_shared<const XmlNodeIndex>(std::move(*result.index));
         return outcome;

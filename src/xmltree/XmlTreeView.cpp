@@ -3,6 +3,7 @@
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
 #include "document/XmlLineRows.h"
+#include "document/XmlResultRow.h"
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
 #include "resources/commands.h"
@@ -188,11 +189,7 @@ void CXMLTreeView::Finish(std::shared_ptr<const XmlNodeIndex> index, std::shared
         expand(m_model->index(0, 0));
         if (output) {
             output->ClearTab(TabXmlOutput, true);
-            auto validated = std::make_unique<OutputRow>();
-            validated->tab = TabXmlOutput;
-            validated->image = ImageSuccess;
-            validated->text = tr("XML Validated. ");
-            output->AddRow(std::move(validated));
+            output->AddRow(XmlValidatedRow());
         }
     } else if (row && output) {
         output->AddRow(std::make_unique<OutputRow>(std::move(*row)));
