@@ -133,6 +133,10 @@ public:
     // Files.
     // style -1 detects the style; ask: ask once before breaking long lines.
     bool LoadFile(const QString& path, int style, bool ask);
+    // As LoadFile with the style detected, but a file that cannot be read
+    // leaves the buffer as it was; LoadError() tells why.
+    bool ReloadFile(const QString& path, bool ask);
+    const QString& LoadError() const { return m_loadError; }
     // style -1 keeps the buffer's own style. On failure errno and SaveError()
     // tell why; the file is then as it was.
     bool SaveFile(const QString& path, int style, bool clearModified);
@@ -151,6 +155,9 @@ private:
     bool OverlapsLine(int line, std::string_view text) const;
     void ReinsertDeleted(const UndoRecord& record);
     void ResetHistory();
+    bool ReadFileLines(const QString& path, int& style, bool ask, LineStore& lines,
+                       bool& readOnly);
+    void TakeLoadedLines(LineStore& lines, int style, bool readOnly);
 
     bool m_loaded = false;
     bool m_readOnly = false;
@@ -167,6 +174,7 @@ private:
     bool m_groupStartPending = false;
     std::vector<TextBufferListener*> m_views;
     QString m_saveError;
+    QString m_loadError;
     FileIdentity m_savedFile;
     std::string m_scratch;
     std::vector<std::string_view> m_pieces;

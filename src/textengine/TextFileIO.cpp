@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -61,58 +62,94 @@ bool AskToBreakLongLines(const QString& path)
 
 } // namespace
 
-bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
+// Reads the whole file into lines held apart from the buffer; false (with
+// why) when it cannot be read or the long-line question was cancelled.
+bool CTextBuffer::ReadFileLines(const QString& path, int& style, bool ask, LineStore& lines,
+                                bool& readOnly)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so a named pipe cannot hang the open; only regular files
     // are text we can load.
     UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Get() < 0)
+    if (fd.Get() < 0) {
+        m_loadError = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_loadError = QCoreApplication::translate("CTextBuffer", "It is not a regular file");
         return false;
+    }
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::unique_ptr<char[]> block(new char[kReadBlock]);
     ssize_t got = ReadFull(fd.Get(), block.get(), kReadBlock);
-    if (got < 0)
+    if (got < 0) {
+        m_loadError = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     if (style < 0 || style > LineEndCr)
         style = DetectLineEndStyle(std::string_view(block.get(), std::size_t(got)));
-
-    // The lines are assembled apart and swapped in at the end: while the
-    // long-line question is open, views still see a consistent buffer.
-    LineStore lines;
     lines.ReserveForLoad(std::size_t(st.st_size));
     TextFileLoader loader(
         style, [&lines](const char* text, std::size_t n) { lines.AppendLoaded(text, n); },
         [&path, ask] { return !ask || AskToBreakLongLines(path); });
-
-    bool ok = true;
     while (got > 0) {
         if (!loader.Feed(block.get(), std::size_t(got))) {
-            ok = false;
-            break;
+            m_loadError = QCoreApplication::translate("CTextBuffer", "Loading was cancelled");
+            return false;
         }
         got = ReadFull(fd.Get(), block.get(), kReadBlock);
     }
-    ok = ok && got == 0 && loader.Finish();
-    if (!ok) {
-        // Nothing half-read stays behind, and views drop what they cached.
+    if (got < 0) {
+        m_loadError = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!loader.Finish()) {
+        m_loadError = QCoreApplication::translate("CTextBuffer", "Loading was cancelled");
+        return false;
+    }
+    readOnly = FileIsReadOnly(nativePath, st);
+    return true;
+}
+
+void CTextBuffer::TakeLoadedLines(LineStore& lines, int style, bool readOnly)
+{
+    m_lines.Swap(lines);
+    m_lineEndStyle = style;
+    m_loaded = true;
+    m_readOnly = readOnly;
+    m_modified = false;
+    ResetHistory();
+    NotifyViews(nullptr, nullptr, HintReload, -1);
+}
+
+bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
+{
+    // The lines are assembled apart and swapped in at the end: while the
+    // long-line question is open, views still see a consistent buffer.
+    LineStore lines;
+    bool readOnly = false;
+    if (!ReadFileLines(path, style, ask, lines, readOnly)) {
+        // Nothing of an earlier text stays behind, and views drop what they cached.
         Clear();
         m_modified = false;
         m_readOnly = false;
         NotifyViews(nullptr, nullptr, HintReload, -1);
         return false;
     }
-    m_lines.Swap(lines);
-    m_lineEndStyle = style;
-    m_loaded = true;
-    m_readOnly = FileIsReadOnly(nativePath, st);
-    m_modified = false;
-    ResetHistory();
-    NotifyViews(nullptr, nullptr, HintReload, -1);
+    TakeLoadedLines(lines, style, readOnly);
+    return true;
+}
+
+bool CTextBuffer::ReloadFile(const QString& path, bool ask)
+{
+    LineStore lines;
+    bool readOnly = false;
+    int style = -1;
+    if (!ReadFileLines(path, style, ask, lines, readOnly))
+        return false;
+    TakeLoadedLines(lines, style, readOnly);
     return true;
 }

@@ -372,6 +372,36 @@ TEST_F(TextFileTest, CancelledReloadLeavesNothingToUndo)
     EXPECT_FALSE(buffer.Undo(point));
 }
 
+TEST_F(TextFileTest, AReloadThatFailsLeavesTheTextAsItWas)
+{
+    ASSERT_TRUE(buffer.LoadFile(Write(QStringLiteral("a.txt"), "kept\nlines"), -1, false));
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(buffer.InsertEdit(nullptr, 0, 0, "my ", endLine, endChar, ActionTyping));
+    Listener listener;
+    buffer.AttachView(&listener);
+
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    prompter.ExpectMessage(Prompter::IdCancel);
+    for (const QString& path : {dir.filePath(QStringLiteral("missing.txt")),
+                                dir.filePath(QStringLiteral("folder")),
+                                Write(QStringLiteral("long.txt"), X(2000))}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(buffer.ReloadFile(path, true));
+        EXPECT_FALSE(buffer.LoadError().isEmpty());
+        EXPECT_EQ((std::vector<std::string>{"my kept", "lines"}), LinesOf(buffer));
+        EXPECT_TRUE(buffer.IsModified());
+        EXPECT_TRUE(buffer.CanUndo());
+    }
+    EXPECT_TRUE(listener.changes.empty());
+
+    ASSERT_TRUE(buffer.ReloadFile(Write(QStringLiteral("a.txt"), "new\r\ntext"), false));
+    EXPECT_EQ((std::vector<std::string>{"new", "text"}), LinesOf(buffer));
+    EXPECT_EQ(LineEndCrLf, buffer.LineEndStyle());
+    EXPECT_FALSE(buffer.IsModified());
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(std::vector<std::string>{kReload}, listener.changes);
+}
+
 TEST_F(TextFileTest, MissingFileOrFolderFailsToLoad)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
