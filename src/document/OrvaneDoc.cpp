@@ -46,6 +46,7 @@ quint64 lastSerial = 0;
 
 COrvaneDoc::COrvaneDoc() : textBuffer(this), serial(++lastSerial)
 {
+    RegisterLive(this, true);
     OnCommand(ID_EDIT_READ_ONLY, [this] { textBuffer.SetReadOnly(!textBuffer.IsReadOnly()); });
     OnUpdate(ID_EDIT_READ_ONLY, [this](CCmdUI& ui) {
         ui.Enable();
@@ -57,6 +58,8 @@ COrvaneDoc::COrvaneDoc() : textBuffer(this), serial(++lastSerial)
 
 COrvaneDoc::~COrvaneDoc()
 {
+    RegisterLive(this, false);
+    StopWatching();
     // A run still going ends with its document; its result is dropped.
     if (validation)
         validation->Cancel();
@@ -135,23 +138,14 @@ void COrvaneDoc::OfferViews(const QString& path)
         frame->ShowFirstTab();
 }
 
-void COrvaneDoc::ReloadFromDisk()
-{
-    const QString path = GetPathName();
-    if (path.isEmpty())
-        return;
-    SetModifiedFlag(false);
-    textBuffer.Clear();
-    // Taken before reading: a change during the load is noticed at the next save.
-    diskFile = FileIdentity::Of(path);
-    textBuffer.LoadFile(path, -1, SourceViewOffered(DocumentFileTypes(), path));
-    UpdateAllViews(nullptr);
-    UpdateTitle();
-}
-
 void COrvaneDoc::SetPathName(const QString& path, bool addToRecent)
 {
     CDocument::SetPathName(path, addToRecent);
+    // The watch follows the document to its new name.
+    if (watchedPath != GetPathName()) {
+        StopWatching();
+        StartWatching();
+    }
     if (addToRecent && TheDocumentServices().addToRecentFileList)
         TheDocumentServices().addToRecentFileList(GetPathName());
     UpdateColouring();
@@ -197,7 +191,7 @@ bool COrvaneDoc::OnOpenDocument(const QString& path)
     if (!textBuffer.LoadFile(path, -1, SourceViewOffered(DocumentFileTypes(), path)))
         return false;
     diskFile = read;
-    StartWatching();
+    StartWatching(path);
     return true;
 }
 

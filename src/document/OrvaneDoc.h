@@ -52,9 +52,14 @@ public:
     void UpdateTitle(const QString& path = {});
     // The frame's view tabs become the kinds the file type offers.
     void OfferViews(const QString& path = {});
-    void StartWatching() {}
-    void StopWatching() {}
+    // Watches the file (path, or else the document's) for other programs'
+    // changes; nothing for an untitled document or one already watched.
+    void StartWatching(const QString& path = {});
+    void StopWatching();
+    // Reads the file again; when it cannot be read the text stays and is
+    // marked modified. Carets and scroll positions keep their places.
     void ReloadFromDisk();
+    bool IsWatching() const { return watchId != 0; }
     void MarkViewsStale() { viewRecords.MarkViewsStale(); }
 
     // Tells this document apart from every other opened in this run, closed
@@ -108,6 +113,11 @@ protected:
     void OnViewRemoved(CView* view) override;
 
 private:
+    static void RegisterLive(COrvaneDoc* document, bool live);
+    // On the interface thread: another program changed the watched file.
+    static void OnWatchNotice(quint64 documentSerial, int id, const QString& path);
+    // The shown view other than the text is rebuilt when the text changed.
+    void RefreshShownView();
     // The colouring the file-type table gives a path.
     static ColouringFunction ColouringForPath(const QString& path);
     void OnGoToLine();
@@ -124,6 +134,8 @@ private:
     ProjectFileLink* projectItem = nullptr;  // not owned
     ColouringFunction colouring = nullptr;
     int watchId = 0;
+    QString watchedPath;
+    bool askingReload = false;
     // The file as this document last read or wrote it: a save over a file
     // that differs asks first, since another program changed it.
     FileIdentity diskFile;

@@ -16,6 +16,7 @@
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
 #include "resources/commands.h"
+#include "watcher/FileWatcher.h"
 
 #include <algorithm>
 
@@ -108,6 +109,7 @@ CMainFrame::~CMainFrame()
 {
     if (qApp)
         qApp->removeEventFilter(this);
+    TheFileWatcher().StopWatcher();
 }
 
 void CMainFrame::LoadMenus()
@@ -313,6 +315,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // Nobody is left to ask about changed files.
+    TheFileWatcher().StopWatcher();
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)

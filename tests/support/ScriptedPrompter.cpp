@@ -26,9 +26,11 @@ int ScriptedPrompter::MessageBox(const QString& text, Buttons buttons, Icon icon
         ADD_FAILURE() << "unexpected message box: " << text.toStdString();
         return buttons == OK ? IdOK : IdCancel;
     }
-    const int answer = m_messages.front();
+    ScriptedAnswer scripted = std::move(m_messages.front());
     m_messages.pop_front();
-    return answer;
+    if (scripted.whileOpen)
+        scripted.whileOpen();
+    return scripted.answer;
 }
 
 Prompter::FileAnswer ScriptedPrompter::AskOpenFileNames(const FileRequest& request)

@@ -21,7 +21,11 @@ public:
     ScriptedPrompter();   // installs itself
     ~ScriptedPrompter() override;  // uninstalls; fails on unused answers
 
-    void ExpectMessage(int answer) { m_messages.push_back(answer); }
+    // whileOpen runs while the box is up, before the answer is given.
+    void ExpectMessage(int answer, std::function<void()> whileOpen = {})
+    {
+        m_messages.push_back({answer, std::move(whileOpen)});
+    }
     void ExpectOpenFiles(FileAnswer answer) { m_openFiles.push_back(std::move(answer)); }
     void ExpectSaveFile(FileAnswer answer) { m_saveFiles.push_back(std::move(answer)); }
     void ExpectFolder(QString folder) { m_folders.push_back(std::move(folder)); }
@@ -39,7 +43,12 @@ public:
     int RunDialog(QDialog& dialog) override;
 
 private:
-    std::deque<int> m_messages;
+    struct ScriptedAnswer
+    {
+        int answer;
+        std::function<void()> whileOpen;
+    };
+    std::deque<ScriptedAnswer> m_messages;
     std::deque<FileAnswer> m_openFiles;
     std::deque<FileAnswer> m_saveFiles;
     std::deque<QString> m_folders;

@@ -1,0 +1,168 @@
+// A document's watch on its file: noticing another program's change,
+// asking or reloading on the interface thread, and reloading without ever
+// losing the text in the window.
+
+#include "document/OrvaneDoc.h"
+
+#include "document/ChildFrame.h"
+#include "document/DocumentServices.h"
+#include "framework/Prompter.h"
+#include "settings/FileTypes.h"
+#include "textengine/TextView.h"
+#include "watcher/FileWatcher.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("COrvaneDoc", text);
+}
+
+// Documents by serial, so a notice queued by the worker finds its document
+// only while it is open.
+std::unordered_map<quint64, COrvaneDoc*>& LiveDocuments()
+{
+    static std::unordered_map<quint64, COrvaneDoc*> documents;
+    return documents;
+}
+
+COrvaneDoc* LiveDocument(quint64 serial)
+{
+    const auto found = LiveDocuments().find(serial);
+    return found == LiveDocuments().end() ? nullptr : found->second;
+}
+
+struct ViewPlace
+{
+    CTextView* view;
+    TextPoint caret;
+    int topLine;
+};
+
+} // namespace
+
+void COrvaneDoc::RegisterLive(COrvaneDoc* document, bool live)
+{
+    if (live)
+        LiveDocuments()[document->serial] = document;
+    else
+        LiveDocuments().erase(document->serial);
+}
+
+void COrvaneDoc::StartWatching(const QString& path)
+{
+    const QString watched = path.isEmpty() ? GetPathName() : path;
+    if (watchId != 0 || watched.isEmpty())
+        return;
+    const quint64 documentSerial = serial;
+    watchId = TheFileWatcher().AddWatch(watched, [documentSerial](int id, const QString& changed) {
+        // On the worker: the question and the reload belong to the interface thread.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                app, [documentSerial, id, changed] { OnWatchNotice(documentSerial, id, changed); },
+                Qt::QueuedConnection);
+        }
+    });
+    if (watchId != 0)
+        watchedPath = watched;
+}
+
+void COrvaneDoc::StopWatching()
+{
+    TheFileWatcher().RemoveWatch(std::exchange(watchId, 0));
+    watchedPath.clear();
+}
+
+void COrvaneDoc::OnWatchNotice(quint64 documentSerial, int id, const QString& path)
+{
+    COrvaneDoc* document = LiveDocument(documentSerial);
+    // A notice for a watch given up since (a save, a close) is old news.
+    if (!document || document->watchId != id || document->askingReload)
+        return;
+    const AppSettings* settings = TheDocumentServices().settings;
+    // Automatic reloading never throws away edits without asking.
+    const bool ask = !settings || !settings->reloadFiles || document->IsModified();
+    if (ask) {
+        document->askingReload = true;
+        const int answer = ThePrompter().MessageBox(
+            QStringLiteral("%1\n\n%2").arg(
+                path, tr("This file has been modified outside. Do you want to reload it and "
+                         "possibly lose the changes you made?")),
+            Prompter::YesNo, Prompter::IconQuestion);
+        document = LiveDocument(documentSerial);
+        if (!document)
+            return;
+        document->askingReload = false;
+        if (answer != Prompter::IdYes)
+            return;
+    }
+    // The first view reloads, as when it is told directly; a document whose
+    // first view cannot reloads itself.
+    if (CView* first = document->GetFirstView(); first && first->ViewWidget()) {
+        QEvent notice(static_cast<QEvent::Type>(FileWatchNotifyType()));
+        if (QCoreApplication::sendEvent(first->ViewWidget(), &notice))
+            return;
+    }
+    document->ReloadFromDisk();
+}
+
+void COrvaneDoc::ReloadFromDisk()
+{
+    const QString path = GetPathName();
+    if (path.isEmpty())
+        return;
+    std::vector<ViewPlace> places;
+    for (CView* view : Views()) {
+        if (auto* text = dynamic_cast<CTextView*>(view))
+            places.push_back({text, text->CursorPos(), text->TopLine()});
+    }
+    // Taken before reading: a change during the load is noticed at the next save.
+    const FileIdentity read = FileIdentity::Of(path);
+    if (!textBuffer.ReloadFile(path, SourceViewOffered(DocumentFileTypes(), path))) {
+        // The window's text is all that is left of the file: it must be saved.
+        textBuffer.SetModified(true);
+        if (TheDocumentServices().reportError)
+            TheDocumentServices().reportError(
+                tr("Cannot reload \"%1\": %2. The text in the window is kept and marked as "
+                   "changed.")
+                    .arg(path, textBuffer.LoadError()));
+        return;
+    }
+    diskFile = read;
+    SetModifiedFlag(false);
+    const int lastLine = textBuffer.LineCount() - 1;
+    for (const ViewPlace& place : places) {
+        TextPoint caret;
+        caret.y = std::clamp(place.caret.y, 0, std::max(lastLine, 0));
+        caret.x = std::clamp(place.caret.x, 0, std::max(textBuffer.LineLength(caret.y), 0));
+        place.view->SetCursorPos(caret);
+        place.view->SetAnchor(caret);
+        place.view->SetSelection(caret, caret);
+        place.view->ScrollToLine(std::clamp(place.topLine, 0, std::max(lastLine, 0)));
+    }
+    MarkViewsStale();
+    UpdateAllViews(nullptr);
+    UpdateTitle();
+    RefreshShownView();
+}
+
+void COrvaneDoc::RefreshShownView()
+{
+    CChildFrame* frame = Frame();
+    CView* shown = frame ? frame->GetActiveView() : nullptr;
+    if (!shown || dynamic_cast<CTextView*>(shown))
+        return;
+    for (const auto& kind : DocumentViewKinds()) {
+        if (kind->viewClass == shown->ViewClassName() && TakeViewStale(kind->name)) {
+            shown->RebuildFromDocument();
+            return;
+        }
+    }
+}
