@@ -259,4 +259,27 @@ int RunBenchmarksAndPrintFigures()
     return 0;
 }
 
+bool RenameInChild(const std::string& from, const std::string& to, Clock::time_point& start)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const auto now = Clock::now().time_since_epoch().count();
+        const int renamed = std::rename(from.c_str(), to.c_str());
+        [[maybe_unused]] auto n = ::write(fds[1], &now, sizeof now);
+        ::_exit(renamed == 0 ? 0 : 1);
+    }
+    ::close(fds[1]);
+    Clock::rep ticks = 0;
+    const bool got = pid > 0 && ::read(fds[0], &ticks, sizeof ticks) == sizeof ticks;
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    start = Clock::time_point(Clock::duration(ticks));
+    return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace bench

@@ -64,6 +64,11 @@ std::string DescribeRun(const ProcessRun& run);
 // overrides in place of any inherited value of those names.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides);
 
+// A child process renames `from` over `to`, as another program replacing a
+// file would; start is the child's clock just before its rename (the
+// monotonic clock is the same in both processes).
+bool RenameInChild(const std::string& from, const std::string& to, Clock::time_point& start);
+
 // The editor, in this program's folder; empty, with a message starting with
 // `who`, when it is not there.
 std::string EditorPath(const char* argv0, const char* who);

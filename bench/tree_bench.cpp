@@ -20,6 +20,7 @@
 // too. Expand All runs on a freshly built tree each time, as a user meets it.
 
 #include "BenchSupport.h"
+#include "BenchEditor.h"
 #include "GuiWait.h"
 #include "ProcStatus.h"
 
@@ -27,8 +28,6 @@
 #include "document/ChildFrame.h"
 #include "document/OrvaneDoc.h"
 #include "framework/CommandActions.h"
-#include "framework/Prompter.h"
-#include "framework/SettingsStore.h"
 #include "mainframe/MainFrame.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"
@@ -40,13 +39,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWindow>
 
 #include <malloc.h>
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -73,63 +70,6 @@ double Mb(long long bytes)
 {
     return double(bytes) / (1024.0 * 1024.0);
 }
-
-// Answers questions from a script; anything unscripted is reported and
-// answered No or Cancel, and spoils the run.
-class BenchPrompter : public Prompter
-{
-public:
-    void Expect(int answer) { m_answers.push_back(answer); }
-    // Drops the answers no question took; how many there were.
-    std::size_t DropUnused()
-    {
-        const std::size_t unused = m_answers.size();
-        m_answers.clear();
-        return unused;
-    }
-    bool Spoiled() const { return m_spoiled; }
-
-    int MessageBox(const QString& text, Buttons buttons, Icon) override
-    {
-        if (m_answers.empty()) {
-            Unexpected("question: " + text.toStdString());
-            return buttons == OK ? IdOK : buttons == YesNo ? IdNo : IdCancel;
-        }
-        const int answer = m_answers.front();
-        m_answers.pop_front();
-        return answer;
-    }
-    FileAnswer AskOpenFileNames(const FileRequest&) override
-    {
-        Unexpected("open-file dialog");
-        return {};
-    }
-    FileAnswer AskSaveFileName(const FileRequest&) override
-    {
-        Unexpected("save-file dialog");
-        return {};
-    }
-    QString AskFolder(QWidget*, const QString& title, const QString&) override
-    {
-        Unexpected("folder dialog " + title.toStdString());
-        return {};
-    }
-    int RunDialog(QDialog&) override
-    {
-        Unexpected("dialog");
-        return 0;  // rejected
-    }
-
-private:
-    void Unexpected(const std::string& what)
-    {
-        std::fprintf(stderr, "tree_bench: unexpected %s\n", what.c_str());
-        m_spoiled = true;
-    }
-
-    std::deque<int> m_answers;
-    bool m_spoiled = false;
-};
 
 BenchPrompter* g_prompter = nullptr;
 
@@ -473,25 +413,6 @@ int MeasureExpandAll()
     return result;
 }
 
-bool StartEditor()
-{
-    theApp.UseSettingsStore(std::make_unique<SettingsStore>());
-    if (!theApp.InitInstance({})) {
-        std::fprintf(stderr, "tree_bench: the editor did not start\n");
-        return false;
-    }
-    CMainFrame* frame = TheMainFrame();
-    frame->resize(1200, 800);
-    frame->activateWindow();
-    if (!RunUntil([frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); },
-                  10000)) {
-        std::fprintf(stderr, "tree_bench: the main window was never shown\n");
-        return false;
-    }
-    RunFor(200);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -508,7 +429,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratch.Path() + "/cache"));
 
     QApplication application(argc, argv);
-    BenchPrompter prompter;
+    BenchPrompter prompter("tree_bench");
     g_prompter = &prompter;
     SetPrompter(&prompter);
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
@@ -519,7 +440,7 @@ int main(int argc, char** argv)
         {"tree_expand_all_ms", "ms", "< 500", {}},
     });
     int result = 1;
-    if (StartEditor()) {
+    if (StartEditor("tree_bench")) {
         // Each part gives its figures even when the other failed.
         const int big = MeasureBigTree();
         const int expand = MeasureExpandAll();
