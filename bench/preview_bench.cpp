@@ -216,7 +216,8 @@ int Measure(const QString& path)
         std::printf("round %d%s  switch returned %.1f ms, loadFinished(%s) %.1f ms, "
                     "page starts \"%s\"\n",
                     round + 1, round < 0 ? " (engine start, not counted)" : "", callMs,
-                    ok ? "true" : "false", loadedMs, qPrintable(shown.left(16).replace(u'\n', u' ')));
+                    ok ? "true" : "false", loadedMs,
+                    qPrintable(shown.left(16).replace(u'\n', u' ')));
         if (!ok || !shown.startsWith(typed)) {
             std::fprintf(stderr, "preview_bench: the page does not show the text typed\n");
             return 1;

@@ -79,7 +79,8 @@ void CBrowserView::ShowCopy(COrvaneDoc& document)
 {
     QString why;
     // The folder is checked again each time: it may have been swapped.
-    if (m_folder.isEmpty() || PreviewFolder::CheckPrivate(m_folder) != PreviewFolder::Check::Private)
+    if (m_folder.isEmpty()
+        || PreviewFolder::CheckPrivate(m_folder) != PreviewFolder::Check::Private)
         m_folder = PreviewFolder::NewDocumentFolder(&why);
     if (m_folder.isEmpty()) {
         ShowFolderError(why);

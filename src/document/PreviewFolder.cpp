@@ -82,7 +82,8 @@ bool MakePrivate(const QString& path, QString* why)
 QString BaseFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && CheckPrivate(runtime) == Check::Private)
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)
+        && CheckPrivate(runtime) == Check::Private)
         return runtime;
     return QDir::tempPath();
 }

@@ -235,6 +235,29 @@ TEST_F(BrowserPreview, ATypeOfferingOnlyThePageShowsItOnOpening)
     EXPECT_TRUE(ShowsPage(Browser(), QUrl::fromLocalFile(path), QStringLiteral("shown at once")));
 }
 
+TEST_F(BrowserPreview, AnUntitledDocumentShowsAnEmptyPageThenItsTextAsAPage)
+{
+    StartEditing({});
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    ChooseTab(kBrowser);
+    CBrowserView* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return browser->url() == QUrl(QStringLiteral("about:blank"))
+                && !browser->page()->isLoading();
+    }, kPageWaitMs));
+
+    // No name to go by: the text itself says it is a page.
+    Type("<html><body><h1>fresh</h1></body></html>");
+    ChooseTab(kBrowser);
+    const QString copy = browser->CopyFolder() + QStringLiteral("/btmp_");
+    EXPECT_TRUE(ShowsCopyOf(browser, copy, QStringLiteral("fresh")));
+    EXPECT_EQ(RunScript(browser, QStringLiteral("document.querySelector('h1').textContent"))
+                      .toString(),
+              QStringLiteral("fresh"));
+}
+
 TEST_F(BrowserPreview, AFolderOthersCanEnterShowsWhyOnceAndTheEditorGoesOn)
 {
     QTemporaryDir runtime;
