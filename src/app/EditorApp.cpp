@@ -4,9 +4,11 @@
 #include "app/DocumentDialogs.h"
 #include "app/FileDialogs.h"
 #include "dialogs/AboutDialog.h"
+#include "document/BrowserView.h"
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
+#include "document/PreviewFolder.h"
 #include "document/SourceView.h"
 #include "document/ViewFactory.h"
 #include "project/Workspace.h"
@@ -109,6 +111,8 @@ void CEditorApp::RegisterDocumentTemplate()
                       [](QWidget* parent) -> CView* { return new CSourceView(parent); });
     RegisterViewClass(CXMLTreeView::ClassName(),
                       [](QWidget* parent) -> CView* { return new CXMLTreeView(parent); });
+    RegisterViewClass(CBrowserView::ClassName(),
+                      [](QWidget* parent) -> CView* { return new CBrowserView(parent); });
     m_template = std::make_unique<CDocTemplate>(
         QStringLiteral("Untitled"), [] { return std::make_unique<COrvaneDoc>(); },
         [this](CDocument& document) -> CMDIChildFrame* {
@@ -205,6 +209,7 @@ int CEditorApp::ExitInstance()
     SaveRecentLists();
     if (m_template)
         m_template->CloseAllDocuments();
+    PreviewFolder::RemoveProcessFolder();
     m_mainFrame.reset();
     m_template.reset();
     TheDocumentServices() = DocumentServices();

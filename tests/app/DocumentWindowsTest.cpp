@@ -83,8 +83,8 @@ TEST_F(EditorFixture, CommandLineFileIsShownColouredEditedSavedAndUndone)
     EXPECT_EQ(TheMainFrame()->windowTitle(), QStringLiteral("Orvane Studio - a.xml"));
     EXPECT_EQ(TheMainFrame()->ShownMenu(), IDR_DOCUMENT);
     EXPECT_EQ(Doc()->Colouring(), ColouringFunctionFor(1));
-    // The browser has no view in the program yet.
-    EXPECT_EQ(Tabs(frame), QStringList({"Source", "XML Tree"}));
+    // The starter table offers every view.
+    EXPECT_EQ(Tabs(frame), QStringList({"Source", "XML Tree", "Browser"}));
     CSourceView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->TextFont().family(), QStringLiteral("Courier New"));

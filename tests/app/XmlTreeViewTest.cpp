@@ -132,7 +132,7 @@ TEST_F(XmlTreeViewTest, TabBuildsOnFirstSwitchAndAgainOnlyAfterAnEdit)
 {
     Open("<?xml version=\"1.0\"?>\n<a>\n  <b>\n    <c/>\n  </b>\n</a>\n");
     CTabBar* tabs = Frame()->ViewTabs();
-    ASSERT_EQ(Tabs(Frame()), QStringList({kSource, kTree}));
+    ASSERT_EQ(Tabs(Frame()), QStringList({kSource, kTree, QStringLiteral("Browser")}));
 
     tabs->SetCurSel(1);  // as a click on the tab does
     auto* tree = dynamic_cast<CXMLTreeView*>(Frame()->GetActiveView());

@@ -1,0 +1,320 @@
+// The browser preview in the running editor: from the switch to the "Browser"
+// tab of a modified 1 MB HTML document to the page's loadFinished.
+//
+//   preview_bench [CORPUS_DIR]
+//
+// The editor runs inside this program as tree_bench runs it: its application
+// object and main window on the offscreen platform (or the one
+// QT_QPA_PLATFORM names), memory settings, private config, cache and runtime
+// folders. The page (1 MiB of paragraphs with a style sheet and an image
+// beside it) is written into the scratch folder; the corpus is not needed.
+// Saving on switching is off, so each switch shows a fresh copy of the text.
+// Each round types one character into the source view, as a user would, so
+// the preview is stale, then switches to the "Browser" tab and waits for
+// loadFinished; the first round starts the engine and is not counted. After
+// each round the page's text is read back to check it shows the keystrokes,
+// typed before the page's own text. For comparison, the same page loaded from
+// its file is timed at the end.
+
+#include "BenchSupport.h"
+#include "GuiWait.h"
+
+#include "app/EditorApp.h"
+#include "document/BrowserView.h"
+#include "document/ChildFrame.h"
+#include "document/OrvaneDoc.h"
+#include "document/SplitterWnd.h"
+#include "framework/CommandActions.h"
+#include "framework/Prompter.h"
+#include "framework/SettingsStore.h"
+#include "mainframe/MainFrame.h"
+#include "resources/commands.h"
+#include "textengine/TextView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWebEnginePage>
+#include <QWindow>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace bench;
+
+constexpr int kRounds = 9;
+// Far beyond any sane load; a run that takes longer is hung.
+constexpr int kTimeoutMs = 60000;
+const QString kBrowserTab = QStringLiteral("Browser");
+const QString kSourceTab = QStringLiteral("Source");
+
+double Ms(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Nothing is asked while the benchmark runs; a question spoils it.
+class SilentPrompter : public Prompter
+{
+public:
+    bool Spoiled() const { return m_spoiled; }
+    int MessageBox(const QString& text, Buttons buttons, Icon) override
+    {
+        Unexpected("question: " + text.toStdString());
+        return buttons == OK ? IdOK : buttons == YesNo ? IdNo : IdCancel;
+    }
+    FileAnswer AskOpenFileNames(const FileRequest&) override
+    {
+        Unexpected("open-file dialog");
+        return {};
+    }
+    FileAnswer AskSaveFileName(const FileRequest&) override
+    {
+        Unexpected("save-file dialog");
+        return {};
+    }
+    QString AskFolder(QWidget*, const QString& title, const QString&) override
+    {
+        Unexpected("folder dialog " + title.toStdString());
+        return {};
+    }
+    int RunDialog(QDialog&) override
+    {
+        Unexpected("dialog");
+        return 0;
+    }
+
+private:
+    void Unexpected(const std::string& what)
+    {
+        std::fprintf(stderr, "preview_bench: unexpected %s\n", what.c_str());
+        m_spoiled = true;
+    }
+    bool m_spoiled = false;
+};
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// About 1 MiB of paragraphs that use a style sheet and an image beside the page.
+QString WritePage(const QString& folder)
+{
+    QByteArray page = "<!DOCTYPE html>\n<html><head><title>preview</title>\n"
+                      "<link rel=\"stylesheet\" href=\"look.css\"></head>\n<body>\n"
+                      "<p id=\"first\">start</p><img src=\"dot.svg\" alt=\"dot\">\n";
+    for (int i = 0; page.size() < 1024 * 1024; ++i)
+        page += "<p class=\"row\">Paragraph " + QByteArray::number(i)
+                + " of the preview benchmark, with <b>bold</b> and <i>italic</i> words.</p>\n";
+    page += "</body></html>\n";
+    const QString path = folder + QStringLiteral("/page.html");
+    if (!WriteFile(path, page)
+        || !WriteFile(folder + QStringLiteral("/look.css"),
+                      ".row { color: #333; margin: 2px; } b { color: navy; }\n")
+        || !WriteFile(folder + QStringLiteral("/dot.svg"),
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                      "<circle cx=\"4\" cy=\"4\" r=\"4\"/></svg>\n"))
+        return {};
+    return path;
+}
+
+// One key typed into the source view's pane, as the keyboard delivers it.
+bool TypeKey(COrvaneDoc& document, char key)
+{
+    CChildFrame* frame = document.Frame();
+    if (!frame->ShowView(&document, kSourceTab))
+        return false;
+    CTextView* pane = frame->Splitter()->GetPane(0, 0);
+    if (!pane)
+        return false;
+    const QString text(QChar::fromLatin1(key));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key - 'a'), Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (key - 'a'), Qt::NoModifier, text);
+    QCoreApplication::sendEvent(pane, &press);
+    QCoreApplication::sendEvent(pane, &release);
+    RunFor(50);
+    return document.IsModified();
+}
+
+QString PageText(CBrowserView& view)
+{
+    QString text;
+    bool done = false;
+    view.page()->runJavaScript(QStringLiteral("document.body.textContent.trimStart().slice(0, 32)"),
+                               [&](const QVariant& value) {
+                                   text = value.toString();
+                                   done = true;
+                               });
+    RunUntil([&] { return done; }, kTimeoutMs);
+    return text;
+}
+
+// Switches to the preview and waits for the page; the time to loadFinished.
+bool SwitchToPreview(COrvaneDoc& document, double& loadedMs, double& callMs, bool& ok)
+{
+    CChildFrame* frame = document.Frame();
+    const auto start = Clock::now();
+    if (!frame->ShowView(&document, kBrowserTab)) {
+        std::fprintf(stderr, "preview_bench: no \"%s\" tab\n", qPrintable(kBrowserTab));
+        return false;
+    }
+    const auto called = Clock::now();
+    auto* view = dynamic_cast<CBrowserView*>(frame->GetActiveView());
+    if (!view) {
+        std::fprintf(stderr, "preview_bench: the switch showed no preview\n");
+        return false;
+    }
+    // The load finishes on a later turn of the event loop: soon enough.
+    bool finished = false;
+    Clock::time_point loaded;
+    const QMetaObject::Connection connection =
+            QObject::connect(view, &QWebEngineView::loadFinished, [&](bool success) {
+                loaded = Clock::now();
+                ok = success;
+                finished = true;
+            });
+    const bool came = RunUntil([&] { return finished; }, kTimeoutMs);
+    QObject::disconnect(connection);
+    if (!came) {
+        std::fprintf(stderr, "preview_bench: no loadFinished within %d ms\n", kTimeoutMs);
+        return false;
+    }
+    loadedMs = Ms(start, loaded);
+    callMs = Ms(start, called);
+    return true;
+}
+
+int Measure(const QString& path)
+{
+    COrvaneDoc* document = COrvaneDoc::Of(theApp.OpenDocumentFile(path));
+    if (!document || !document->Frame()) {
+        std::fprintf(stderr, "preview_bench: cannot open %s\n", qPrintable(path));
+        return 1;
+    }
+    RunFor(300);
+    std::vector<double> loaded;
+    QString typed;
+    for (int round = -1; round < kRounds; ++round) {
+        const char key = char('a' + (round + 1) % 26);
+        if (!TypeKey(*document, key)) {
+            std::fprintf(stderr, "preview_bench: typing did not modify the document\n");
+            return 1;
+        }
+        typed.append(QChar::fromLatin1(key));
+        double loadedMs = 0, callMs = 0;
+        bool ok = false;
+        if (!SwitchToPreview(*document, loadedMs, callMs, ok))
+            return 1;
+        auto* view = dynamic_cast<CBrowserView*>(document->Frame()->GetActiveView());
+        const QString shown = PageText(*view);
+        std::printf("round %d%s  switch returned %.1f ms, loadFinished(%s) %.1f ms, "
+                    "page starts \"%s\"\n",
+                    round + 1, round < 0 ? " (engine start, not counted)" : "", callMs,
+                    ok ? "true" : "false", loadedMs,
+                    qPrintable(shown.left(16).replace(u'\n', u' ')));
+        if (!ok || !shown.startsWith(typed)) {
+            std::fprintf(stderr, "preview_bench: the page does not show the text typed\n");
+            return 1;
+        }
+        if (round >= 0)
+            loaded.push_back(loadedMs);
+    }
+    std::printf("page.html (%.2f MB, modified): preview loaded %.1f ms median [%s]\n",
+                double(QFileInfo(path).size()) / (1024.0 * 1024.0), Median(loaded),
+                JoinValues(loaded).c_str());
+    SetFigure("preview_refresh_ms", Median(loaded));
+
+    // For comparison, the engine's own floor: the same page loaded from its
+    // file, as the preview shows a document without changes.
+    document->SetModifiedFlag(false);
+    auto* view = dynamic_cast<CBrowserView*>(document->Frame()->GetActiveView());
+    std::vector<double> fromFile;
+    for (int run = 0; run < 5; ++run) {
+        bool finished = false, ok = false;
+        Clock::time_point loaded;
+        const QMetaObject::Connection connection =
+                QObject::connect(view, &QWebEngineView::loadFinished, [&](bool success) {
+                    loaded = Clock::now();
+                    ok = success;
+                    finished = true;
+                });
+        const auto start = Clock::now();
+        view->RefreshPreview();
+        const bool came = RunUntil([&] { return finished; }, kTimeoutMs);
+        QObject::disconnect(connection);
+        if (!came || !ok) {
+            std::fprintf(stderr, "preview_bench: the file itself did not load\n");
+            return 1;
+        }
+        fromFile.push_back(Ms(start, loaded));
+    }
+    std::printf("page.html saved, loaded from its file: %.1f ms median [%s]\n",
+                Median(fromFile), JoinValues(fromFile).c_str());
+    TheMainFrame()->Commands().Execute(ID_FILE_CLOSE);
+    RunFor(100);
+    return 0;
+}
+
+bool StartEditor()
+{
+    theApp.UseSettingsStore(std::make_unique<SettingsStore>());
+    if (!theApp.InitInstance({})) {
+        std::fprintf(stderr, "preview_bench: the editor did not start\n");
+        return false;
+    }
+    // A switch that saved first would show the file, not a copy.
+    theApp.saveOnSwitch = 0;
+    CMainFrame* frame = TheMainFrame();
+    frame->resize(1200, 800);
+    frame->activateWindow();
+    if (!RunUntil([frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); },
+                  10000)) {
+        std::fprintf(stderr, "preview_bench: the main window was never shown\n");
+        return false;
+    }
+    RunFor(200);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!TakeCorpusArgument(argc, argv, {}))
+        return 2;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // No user settings, recent files, backups or preview copies are touched.
+    const ScratchDir scratch("orvane-preview-bench", "preview_bench");
+    if (scratch.Path().empty())
+        return 1;
+    const QString folder = QPath(scratch.Path());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder + QStringLiteral("/cache")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+
+    QApplication application(argc, argv);
+    SilentPrompter prompter;
+    SetPrompter(&prompter);
+    std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
+
+    DeclareFigures({
+        {"preview_refresh_ms", "ms", "< 1000", {}},
+    });
+    int result = 1;
+    const QString page = WritePage(folder);
+    if (page.isEmpty())
+        std::fprintf(stderr, "preview_bench: cannot write the page\n");
+    else if (StartEditor())
+        result = Measure(page) != 0 || prompter.Spoiled() ? 1 : 0;
+    theApp.ExitInstance();
+    SetPrompter(nullptr);
+    PrintFigures();
+    return result;
+}

@@ -1,0 +1,110 @@
+#include "document/BrowserView.h"
+
+#include "document/DocumentServices.h"
+#include "document/OrvaneDoc.h"
+#include "document/PreviewFolder.h"
+#include "document/PreviewScheme.h"
+#include "framework/PathHelpers.h"
+
+#include <QCoreApplication>
+#include <QWebEnginePage>
+
+#include <unistd.h>
+
+namespace {
+
+// What the engine needs before the application object exists, done for every
+// program that links the preview. Chromium will not start as root inside its
+// sandbox; elsewhere the sandbox stays, and a user's own choice wins.
+[[maybe_unused]] const bool kEnginePrepared = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(
+                QLatin1String("sandbox")))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    PreviewScheme::Register();
+    return true;
+}();
+
+// Said once a run: every preview after it would only repeat it.
+bool g_folderErrorReported = false;
+
+} // namespace
+
+CBrowserView::CBrowserView(QWidget* parent) : QWebEngineView(parent)
+{
+    setPage(new QWebEnginePage(PreviewScheme::Profile(), this));
+    m_key = PreviewScheme::Instance()->NewKey();
+}
+
+CBrowserView::~CBrowserView()
+{
+    ReleaseCopies();
+    // The page goes before the view it draws into.
+    delete page();
+}
+
+COrvaneDoc* CBrowserView::Document() const
+{
+    return COrvaneDoc::Of(GetDocument());
+}
+
+void CBrowserView::OnDocumentClosing()
+{
+    ReleaseCopies();
+}
+
+void CBrowserView::ReleaseCopies()
+{
+    if (PreviewScheme* scheme = PreviewScheme::Instance())
+        scheme->Forget(m_key);
+    PreviewFolder::RemoveTree(m_folder);
+    m_folder.clear();
+}
+
+void CBrowserView::RefreshPreview()
+{
+    COrvaneDoc* document = Document();
+    if (!document)
+        return;
+    if (document->IsModified()) {
+        ShowCopy(*document);
+        return;
+    }
+    const QString& path = document->GetPathName();
+    load(path.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(path));
+}
+
+void CBrowserView::ShowCopy(COrvaneDoc& document)
+{
+    QString why;
+    // The folder is checked again each time: it may have been swapped.
+    if (m_folder.isEmpty()
+        || PreviewFolder::CheckPrivate(m_folder) != PreviewFolder::Check::Private)
+        m_folder = PreviewFolder::NewDocumentFolder(&why);
+    if (m_folder.isEmpty()) {
+        ShowFolderError(why);
+        return;
+    }
+    const QString& path = document.GetPathName();
+    const QString copyPath = AddBackslash(m_folder) + QStringLiteral("btmp_") + FileNamePart(path);
+    // A failed write shows as the engine's page for a missing file.
+    document.TextBuffer().SaveFile(copyPath, -1, false);
+    const QUrl url = PreviewScheme::Instance()->Serve(m_key, path.isEmpty() ? copyPath : path,
+                                                      copyPath);
+    // The same address again must fetch the new copy, not keep the old page.
+    if (page()->url() == url)
+        page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        load(url);
+}
+
+void CBrowserView::ShowFolderError(const QString& why)
+{
+    const QString text = tr("The preview folder cannot be used: %1").arg(why);
+    if (!g_folderErrorReported && TheDocumentServices().reportError) {
+        g_folderErrorReported = true;
+        TheDocumentServices().reportError(text);
+    }
+    setHtml(QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped()));
+}

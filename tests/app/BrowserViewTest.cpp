@@ -1,0 +1,326 @@
+// The "Browser" tab as a user meets it: the saved file itself, a private copy
+// of the text after an edit with the page's neighbours still found, one copy
+// per document, the copies gone with their document, and a type shown only
+// as a page.
+
+#include "EditorFixture.h"
+#include "WaitUntil.h"
+
+#include "document/BrowserView.h"
+#include "document/PreviewFolder.h"
+#include "document/PreviewScheme.h"
+#include "output/OutputBar.h"
+#include "resources/commands.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QWebEnginePage>
+
+namespace {
+
+const QString kBrowser = QStringLiteral("Browser");
+const QString kSource = QStringLiteral("Source");
+// The engine's first start in a process takes a while on a busy machine.
+constexpr int kPageWaitMs = 30000;
+
+CChildFrame* ActiveFrame()
+{
+    return qobject_cast<CChildFrame*>(TheMainFrame()->MdiArea()->currentSubWindow());
+}
+
+CBrowserView* Browser()
+{
+    CChildFrame* frame = ActiveFrame();
+    return frame ? dynamic_cast<CBrowserView*>(frame->GetActiveView()) : nullptr;
+}
+
+// Chooses a tab by name as a click on it does.
+void ChooseTab(const QString& name)
+{
+    CTabBar* tabs = ActiveFrame()->ViewTabs();
+    for (int i = 0; i < tabs->GetTabCount(); ++i) {
+        if (tabs->GetTabText(i) == name)
+            tabs->SetCurSel(i);
+    }
+    Settle();
+}
+
+// The result of a script in the shown page; invalid when none came.
+QVariant RunScript(CBrowserView* view, const QString& script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    WaitUntil([&] { return done; }, kPageWaitMs);
+    return result;
+}
+
+QString PageText(CBrowserView* view)
+{
+    return RunScript(view, QStringLiteral("document.body ? document.body.innerText : ''"))
+            .toString();
+}
+
+// Waits until the page at url has loaded and its text contains text.
+bool ShowsPage(CBrowserView* view, const QUrl& url, const QString& text)
+{
+    return view && WaitUntil([&] {
+        return view->url() == url && !view->page()->isLoading()
+                && PageText(view).contains(text);
+    }, kPageWaitMs);
+}
+
+QUrl CopyUrl(const QString& path)
+{
+    QUrl url;
+    url.setScheme(QString::fromLatin1(PreviewScheme::Name()));
+    url.setPath(path);
+    return url;
+}
+
+// The copy's address carries a key of its view: only scheme and path count.
+bool ShowsCopyOf(CBrowserView* view, const QString& path, const QString& text)
+{
+    return view && WaitUntil([&] {
+        QUrl shown = view->url();
+        shown.setHost(QString());
+        return shown == CopyUrl(path) && !view->page()->isLoading()
+                && PageText(view).contains(text);
+    }, kPageWaitMs);
+}
+
+QByteArray Png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class BrowserPreview : public EditorFixture
+{
+protected:
+    void StartEditing(const QStringList& arguments, std::unique_ptr<SettingsStore> store = nullptr)
+    {
+        Start(arguments, std::move(store));
+        // Switching would save first, and a saved document shows its file.
+        theApp.saveOnSwitch = 0;
+    }
+
+    static void Type(const char* keys)
+    {
+        ChooseTab(kSource);
+        ASSERT_NE(View(), nullptr);
+        QTest::keyClicks(View(), QString::fromLatin1(keys));
+    }
+};
+
+TEST_F(BrowserPreview, ShowsTheSavedFileThenACopyOfEachEditWithItsNeighboursFound)
+{
+    const QByteArray page = "Hello<img id=\"pic\" src=\"pic.png\">\n"
+                            "<link rel=\"stylesheet\" href=\"css/look.css\">\n"
+                            "<p id=\"styled\">styled</p>\n";
+    const QString path = Write(QStringLiteral("page.html"), page);
+    Write(QStringLiteral("pic.png"), Png(7, 3));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("css")));
+    Write(QStringLiteral("css/look.css"), "#styled { color: rgb(0, 128, 0); }\n");
+    StartEditing({path});
+
+    ChooseTab(kBrowser);
+    CBrowserView* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(ShowsPage(browser, QUrl::fromLocalFile(path), QStringLiteral("Hello")));
+    EXPECT_TRUE(browser->CopyFolder().isEmpty());
+
+    Type("Z");
+    ChooseTab(kBrowser);
+    ASSERT_EQ(Browser(), browser);
+    EXPECT_TRUE(ShowsCopyOf(browser, path, QStringLiteral("ZHello")));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Read(path), page);
+    // The copy keeps the file's own line ends, in a folder no one else may enter.
+    const QString copy = browser->CopyFolder() + QStringLiteral("/btmp_page.html");
+    EXPECT_EQ(Read(copy), "Z" + page);
+    EXPECT_EQ(PreviewFolder::CheckPrivate(browser->CopyFolder()), PreviewFolder::Check::Private);
+    EXPECT_EQ(PreviewFolder::CheckPrivate(QFileInfo(browser->CopyFolder()).absolutePath()),
+              PreviewFolder::Check::Private);
+    // Image and style sheet beside the document, not beside the copy.
+    EXPECT_EQ(RunScript(browser, QStringLiteral("document.getElementById('pic').naturalWidth"))
+                      .toInt(),
+              7);
+    EXPECT_EQ(RunScript(browser, QStringLiteral("getComputedStyle(document.getElementById("
+                                                "'styled')).color"))
+                      .toString(),
+              QStringLiteral("rgb(0, 128, 0)"));
+
+    // The same address again shows the newer text.
+    Type("Y");
+    ChooseTab(kBrowser);
+    EXPECT_TRUE(ShowsCopyOf(browser, path, QStringLiteral("ZYHello")));
+    EXPECT_EQ(Read(path), page);
+}
+
+TEST_F(BrowserPreview, SameNamedDocumentsInTwoFoldersEachShowTheirOwnCopyUntilClosed)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("one")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("two")));
+    const QString first = Write(QStringLiteral("one/index.html"), "first\n");
+    const QString second = Write(QStringLiteral("two/index.html"), "second\n");
+    StartEditing({first});
+    Type("A");
+    ChooseTab(kBrowser);
+    CBrowserView* firstView = Browser();
+    ASSERT_NE(firstView, nullptr);
+    ASSERT_TRUE(ShowsCopyOf(firstView, first, QStringLiteral("Afirst")));
+    COrvaneDoc* firstDoc = Doc();
+
+    ASSERT_NE(theApp.OpenDocumentFile(second), nullptr);
+    Settle();
+    Type("B");
+    ChooseTab(kBrowser);
+    CBrowserView* secondView = Browser();
+    ASSERT_NE(secondView, nullptr);
+    ASSERT_NE(secondView, firstView);
+    EXPECT_TRUE(ShowsCopyOf(secondView, second, QStringLiteral("Bsecond")));
+    EXPECT_NE(firstView->CopyFolder(), secondView->CopyFolder());
+
+    // The first preview shown again still has its own text.
+    firstView->RefreshPreview();
+    EXPECT_TRUE(ShowsCopyOf(firstView, first, QStringLiteral("Afirst")));
+    EXPECT_FALSE(PageText(firstView).contains(QStringLiteral("second")));
+
+    const QString secondFolder = secondView->CopyFolder();
+    ASSERT_TRUE(QFileInfo::exists(secondFolder));
+    prompter.ExpectMessage(Prompter::IdNo);  // do not save the edit
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_FALSE(QFileInfo::exists(secondFolder));
+    EXPECT_TRUE(QFileInfo::exists(firstView->CopyFolder()));
+    EXPECT_EQ(Doc(), firstDoc);
+    EXPECT_EQ(Read(second), "second\n");
+}
+
+TEST_F(BrowserPreview, APageOverTheEnginesContentLimitStillShowsWhenModified)
+{
+    // Content handed to the engine directly stops at 2 MB.
+    QByteArray page = "big\n";
+    const QByteArray line = "<p>" + QByteArray(90, 'x') + "</p>\n";
+    while (page.size() < 3 * 1024 * 1024)
+        page += line;
+    const QString path = Write(QStringLiteral("big.html"), page);
+    StartEditing({path});
+    Type("Q");
+    ChooseTab(kBrowser);
+    EXPECT_TRUE(ShowsCopyOf(Browser(), path, QStringLiteral("Qbig")));
+}
+
+TEST_F(BrowserPreview, ATypeOfferingOnlyThePageShowsItOnOpening)
+{
+    auto store = std::make_unique<SettingsStore>();
+    const QString views = QStringLiteral("Views");
+    store->CreateSection(views);
+    store->WriteProfileString(views, QString(), QStringLiteral("0sxb"));
+    store->WriteProfileString(views, QStringLiteral("page"), QStringLiteral("0--b"));
+    const QString path = Write(QStringLiteral("only.page"), "<b>shown at once</b>\n");
+    StartEditing({path}, std::move(store));
+    EXPECT_EQ(Tabs(Frame()), QStringList{kBrowser});
+    EXPECT_TRUE(ShowsPage(Browser(), QUrl::fromLocalFile(path), QStringLiteral("shown at once")));
+}
+
+TEST_F(BrowserPreview, AnUntitledDocumentShowsAnEmptyPageThenItsTextAsAPage)
+{
+    StartEditing({});
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Settle();
+    ChooseTab(kBrowser);
+    CBrowserView* browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        return browser->url() == QUrl(QStringLiteral("about:blank"))
+                && !browser->page()->isLoading();
+    }, kPageWaitMs));
+
+    // No name to go by: the text itself says it is a page.
+    Type("<html><body><h1>fresh</h1></body></html>");
+    ChooseTab(kBrowser);
+    const QString copy = browser->CopyFolder() + QStringLiteral("/btmp_");
+    EXPECT_TRUE(ShowsCopyOf(browser, copy, QStringLiteral("fresh")));
+    EXPECT_EQ(RunScript(browser, QStringLiteral("document.querySelector('h1').textContent"))
+                      .toString(),
+              QStringLiteral("fresh"));
+}
+
+TEST_F(BrowserPreview, AFolderOthersCanEnterShowsWhyOnceAndTheEditorGoesOn)
+{
+    QTemporaryDir runtime;
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString user = PreviewFolder::UserFolder();
+    ASSERT_TRUE(QDir().mkdir(user));
+    ASSERT_TRUE(QFile::setPermissions(user, QFileDevice::Permissions(0x7777)));
+
+    const QString path = Write(QStringLiteral("a.html"), "text\n");
+    StartEditing({path});
+    theApp.clearOutput = 0;
+    COutputBar* output = TheMainFrame()->OutputWindow();
+    const int rowsBefore = output->RowCount(TabApplication);
+    for (const char* keys : {"1", "2"}) {
+        Type(keys);
+        ChooseTab(kBrowser);
+        ASSERT_NE(Browser(), nullptr);
+        EXPECT_TRUE(WaitUntil([&] {
+            return PageText(Browser()).contains(
+                    QStringLiteral("The preview folder cannot be used: ") + user);
+        }, kPageWaitMs));
+    }
+    ASSERT_EQ(output->RowCount(TabApplication), rowsBefore + 1);
+    EXPECT_TRUE(output->ItemRow(rowsBefore)->text.contains(user));
+    EXPECT_TRUE(QDir(user).isEmpty());
+    // Still editing.
+    Type("3");
+    EXPECT_EQ(Doc()->TextBuffer().Line(0), "123text");
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+}
+
+TEST(PreviewSchemeTypes, FollowTheNameThenTheContentAndNeverOfferADownload)
+{
+    QTemporaryDir dir;
+    const QString html = dir.filePath(QStringLiteral("untitled"));
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<!DOCTYPE html><html><body>x</body></html>");
+    file.close();
+    const QString binary = dir.filePath(QStringLiteral("data"));
+    QFile data(binary);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray("\x00\x01\x02\x03", 4));
+    data.close();
+
+    const struct
+    {
+        QString name;
+        QString file;
+        bool isDocument;
+        const char* type;
+    } cases[] = {
+        {QStringLiteral("/d/a.html"), html, true, "text/html"},
+        {QStringLiteral("/d/a.xml"), html, true, "application/xml"},
+        {QStringLiteral("/d/a.txt"), html, true, "text/plain"},
+        {QStringLiteral("/d/a.css"), html, false, "text/css"},
+        {QStringLiteral("/d/a.png"), html, false, "image/png"},
+        {html, html, true, "text/html"},
+        {binary, binary, true, "text/plain"},
+        {binary, binary, false, "application/octet-stream"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewScheme::MimeFor(c.name, c.file, c.isDocument), QLatin1String(c.type))
+                << c.name.toStdString();
+}
