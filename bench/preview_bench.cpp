@@ -16,6 +16,7 @@
 // typed before the page's own text. For comparison, the same page loaded from
 // its file is timed at the end.
 
+#include "BenchEditor.h"
 #include "BenchSupport.h"
 #include "GuiWait.h"
 
@@ -25,8 +26,6 @@
 #include "document/OrvaneDoc.h"
 #include "document/SplitterWnd.h"
 #include "framework/CommandActions.h"
-#include "framework/Prompter.h"
-#include "framework/SettingsStore.h"
 #include "mainframe/MainFrame.h"
 #include "resources/commands.h"
 #include "textengine/TextView.h"
@@ -36,7 +35,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWebEnginePage>
-#include <QWindow>
 
 #include <cstdio>
 #include <string>
@@ -56,46 +54,6 @@ double Ms(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// Nothing is asked while the benchmark runs; a question spoils it.
-class SilentPrompter : public Prompter
-{
-public:
-    bool Spoiled() const { return m_spoiled; }
-    int MessageBox(const QString& text, Buttons buttons, Icon) override
-    {
-        Unexpected("question: " + text.toStdString());
-        return buttons == OK ? IdOK : buttons == YesNo ? IdNo : IdCancel;
-    }
-    FileAnswer AskOpenFileNames(const FileRequest&) override
-    {
-        Unexpected("open-file dialog");
-        return {};
-    }
-    FileAnswer AskSaveFileName(const FileRequest&) override
-    {
-        Unexpected("save-file dialog");
-        return {};
-    }
-    QString AskFolder(QWidget*, const QString& title, const QString&) override
-    {
-        Unexpected("folder dialog " + title.toStdString());
-        return {};
-    }
-    int RunDialog(QDialog&) override
-    {
-        Unexpected("dialog");
-        return 0;
-    }
-
-private:
-    void Unexpected(const std::string& what)
-    {
-        std::fprintf(stderr, "preview_bench: unexpected %s\n", what.c_str());
-        m_spoiled = true;
-    }
-    bool m_spoiled = false;
-};
 
 bool WriteFile(const QString& path, const QByteArray& bytes)
 {
@@ -261,27 +219,6 @@ int Measure(const QString& path)
     return 0;
 }
 
-bool StartEditor()
-{
-    theApp.UseSettingsStore(std::make_unique<SettingsStore>());
-    if (!theApp.InitInstance({})) {
-        std::fprintf(stderr, "preview_bench: the editor did not start\n");
-        return false;
-    }
-    // A switch that saved first would show the file, not a copy.
-    theApp.saveOnSwitch = 0;
-    CMainFrame* frame = TheMainFrame();
-    frame->resize(1200, 800);
-    frame->activateWindow();
-    if (!RunUntil([frame] { return frame->windowHandle() && frame->windowHandle()->isExposed(); },
-                  10000)) {
-        std::fprintf(stderr, "preview_bench: the main window was never shown\n");
-        return false;
-    }
-    RunFor(200);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -300,7 +237,8 @@ int main(int argc, char** argv)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 
     QApplication application(argc, argv);
-    SilentPrompter prompter;
+    // Nothing is asked while the benchmark runs; a question spoils it.
+    BenchPrompter prompter("preview_bench");
     SetPrompter(&prompter);
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
 
@@ -311,8 +249,11 @@ int main(int argc, char** argv)
     const QString page = WritePage(folder);
     if (page.isEmpty())
         std::fprintf(stderr, "preview_bench: cannot write the page\n");
-    else if (StartEditor())
+    else if (StartEditor("preview_bench")) {
+        // A switch that saved first would show the file, not a copy.
+        theApp.saveOnSwitch = 0;
         result = Measure(page) != 0 || prompter.Spoiled() ? 1 : 0;
+    }
     theApp.ExitInstance();
     SetPrompter(nullptr);
     PrintFigures();
