@@ -506,3 +506,15 @@ TEST_F(XmlTreeViewTest, SwitchingBackStopsABuildAndTheNextSwitchBuildsAgain)
     ASSERT_TRUE(WaitUntil([&] { return builds.count() == 1; }, 20000));
     EXPECT_EQ(tree->TreeModel()->rowCount(Root(*tree)), 20000);
 }
+
+TEST_F(XmlTreeViewTest, AFileChangedOutsideRebuildsTheShownTree)
+{
+    Open("<a><b/></a>");
+    CXMLTreeView* tree = ShowTree();
+    ASSERT_NE(tree, nullptr);
+    QSignalSpy builds(tree, &CXMLTreeView::BuildEnded);
+    Write(QStringLiteral("t.xml"), "<z><y/></z>");  // as another program would
+    ASSERT_TRUE(WaitUntil([&] { return builds.count() == 1; }, 20000));
+    EXPECT_EQ(Labels(*tree), QStringList({"<z>", "  <y>"}));
+    EXPECT_EQ(Frame()->GetActiveView(), tree);
+}
