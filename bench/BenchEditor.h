@@ -80,6 +80,17 @@ private:
     bool m_spoiled = false;
 };
 
+// Before the application object: the offscreen platform unless
+// QT_QPA_PLATFORM names another, and the editor's settings, recent lists and
+// caches kept in folder, away from the user's own.
+inline void KeepEditorFilesIn(const std::string& folder)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder + "/config"));
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(folder + "/cache"));
+}
+
 // The application with its main window shown and idle; false (message
 // printed) when it did not start.
 inline bool StartEditor(const char* who)

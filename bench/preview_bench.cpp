@@ -21,9 +21,9 @@
 #include "GuiWait.h"
 
 #include "app/EditorApp.h"
-#include "document/BrowserView.h"
 #include "document/ChildFrame.h"
 #include "document/OrvaneDoc.h"
+#include "framework/View.h"
 #include "document/SplitterWnd.h"
 #include "framework/CommandActions.h"
 #include "mainframe/MainFrame.h"
@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <cstdio>
 #include <string>
@@ -100,7 +101,15 @@ bool TypeKey(COrvaneDoc& document, char key)
     return document.IsModified();
 }
 
-QString PageText(CBrowserView& view)
+// The preview comes from a module loaded at run time: the engine's view.
+QWebEngineView* PreviewOf(CView* view)
+{
+    return view && view->ViewClassName() == QLatin1String("CBrowserView")
+                   ? qobject_cast<QWebEngineView*>(view->ViewWidget())
+                   : nullptr;
+}
+
+QString PageText(QWebEngineView& view)
 {
     QString text;
     bool done = false;
@@ -113,6 +122,32 @@ QString PageText(CBrowserView& view)
     return text;
 }
 
+// The view's next loadFinished. It comes on a later turn of the event loop,
+// so watching from just after the call that starts the load is soon enough.
+class LoadWatch
+{
+public:
+    explicit LoadWatch(QWebEngineView* view)
+        : m_connection(QObject::connect(view, &QWebEngineView::loadFinished, [this](bool ok) {
+              m_loaded = Clock::now();
+              m_ok = ok;
+              m_finished = true;
+          }))
+    {
+    }
+    ~LoadWatch() { QObject::disconnect(m_connection); }
+    // False when no load finished in time.
+    bool Wait() { return RunUntil([this] { return m_finished; }, kTimeoutMs); }
+    bool Ok() const { return m_ok; }
+    Clock::time_point Loaded() const { return m_loaded; }
+
+private:
+    bool m_finished = false;
+    bool m_ok = false;
+    Clock::time_point m_loaded;
+    QMetaObject::Connection m_connection;
+};
+
 // Switches to the preview and waits for the page; the time to loadFinished.
 bool SwitchToPreview(COrvaneDoc& document, double& loadedMs, double& callMs, bool& ok)
 {
@@ -123,27 +158,18 @@ bool SwitchToPreview(COrvaneDoc& document, double& loadedMs, double& callMs, boo
         return false;
     }
     const auto called = Clock::now();
-    auto* view = dynamic_cast<CBrowserView*>(frame->GetActiveView());
+    QWebEngineView* view = PreviewOf(frame->GetActiveView());
     if (!view) {
         std::fprintf(stderr, "preview_bench: the switch showed no preview\n");
         return false;
     }
-    // The load finishes on a later turn of the event loop: soon enough.
-    bool finished = false;
-    Clock::time_point loaded;
-    const QMetaObject::Connection connection =
-            QObject::connect(view, &QWebEngineView::loadFinished, [&](bool success) {
-                loaded = Clock::now();
-                ok = success;
-                finished = true;
-            });
-    const bool came = RunUntil([&] { return finished; }, kTimeoutMs);
-    QObject::disconnect(connection);
-    if (!came) {
+    LoadWatch load(view);
+    if (!load.Wait()) {
         std::fprintf(stderr, "preview_bench: no loadFinished within %d ms\n", kTimeoutMs);
         return false;
     }
-    loadedMs = Ms(start, loaded);
+    ok = load.Ok();
+    loadedMs = Ms(start, load.Loaded());
     callMs = Ms(start, called);
     return true;
 }
@@ -169,7 +195,7 @@ int Measure(const QString& path)
         bool ok = false;
         if (!SwitchToPreview(*document, loadedMs, callMs, ok))
             return 1;
-        auto* view = dynamic_cast<CBrowserView*>(document->Frame()->GetActiveView());
+        QWebEngineView* view = PreviewOf(document->Frame()->GetActiveView());
         const QString shown = PageText(*view);
         std::printf("round %d%s  switch returned %.1f ms, loadFinished(%s) %.1f ms, "
                     "page starts \"%s\"\n",
@@ -191,26 +217,18 @@ int Measure(const QString& path)
     // For comparison, the engine's own floor: the same page loaded from its
     // file, as the preview shows a document without changes.
     document->SetModifiedFlag(false);
-    auto* view = dynamic_cast<CBrowserView*>(document->Frame()->GetActiveView());
+    CView* preview = document->Frame()->GetActiveView();
+    QWebEngineView* view = PreviewOf(preview);
     std::vector<double> fromFile;
     for (int run = 0; run < 5; ++run) {
-        bool finished = false, ok = false;
-        Clock::time_point loaded;
-        const QMetaObject::Connection connection =
-                QObject::connect(view, &QWebEngineView::loadFinished, [&](bool success) {
-                    loaded = Clock::now();
-                    ok = success;
-                    finished = true;
-                });
+        LoadWatch load(view);
         const auto start = Clock::now();
-        view->RefreshPreview();
-        const bool came = RunUntil([&] { return finished; }, kTimeoutMs);
-        QObject::disconnect(connection);
-        if (!came || !ok) {
+        preview->RebuildFromDocument();
+        if (!load.Wait() || !load.Ok()) {
             std::fprintf(stderr, "preview_bench: the file itself did not load\n");
             return 1;
         }
-        fromFile.push_back(Ms(start, loaded));
+        fromFile.push_back(Ms(start, load.Loaded()));
     }
     std::printf("page.html saved, loaded from its file: %.1f ms median [%s]\n",
                 Median(fromFile), JoinValues(fromFile).c_str());
@@ -225,17 +243,15 @@ int main(int argc, char** argv)
 {
     if (!TakeCorpusArgument(argc, argv, {}))
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // No user settings, recent files, backups or preview copies are touched.
     const ScratchDir scratch("orvane-preview-bench", "preview_bench");
     if (scratch.Path().empty())
         return 1;
     const QString folder = QPath(scratch.Path());
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder + QStringLiteral("/cache")));
+    KeepEditorFilesIn(scratch.Path());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // Nothing is asked while the benchmark runs; a question spoils it.
     BenchPrompter prompter("preview_bench");

@@ -116,13 +116,10 @@ int main(int argc, char** argv)
 {
     if (!TakeCorpusArgument(argc, argv, {}))
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     const ScratchDir scratch("orvane-reload-bench", "reload_bench");
     if (scratch.Path().empty())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(scratch.Path() + "/config"));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratch.Path() + "/cache"));
+    KeepEditorFilesIn(scratch.Path());
 
     QApplication application(argc, argv);
     BenchPrompter prompter("reload_bench");

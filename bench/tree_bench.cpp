@@ -419,14 +419,11 @@ int main(int argc, char** argv)
 {
     if (!TakeCorpusArgument(argc, argv, {"big.xml", "medium.xml"}))
         return 2;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // No user settings, recent files or backups are read or written.
     const ScratchDir scratch("orvane-tree-bench", "tree_bench");
     if (scratch.Path().empty())
         return 1;
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(scratch.Path() + "/config"));
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(scratch.Path() + "/cache"));
+    KeepEditorFilesIn(scratch.Path());
 
     QApplication application(argc, argv);
     BenchPrompter prompter("tree_bench");

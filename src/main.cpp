@@ -27,6 +27,8 @@ int main(int argc, char* argv[])
     if (IsValidateCommand(commandLine))
         return RunValidateCommand(commandLine, stdout, stderr);
 
+    // The preview's web engine, loaded later, shares the window's GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QtPrompter prompter;
     UnattendedPrompter unattended;

@@ -4,7 +4,7 @@
 #include "app/DocumentDialogs.h"
 #include "app/FileDialogs.h"
 #include "dialogs/AboutDialog.h"
-#include "document/BrowserView.h"
+#include "document/BrowserViewLoader.h"
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
@@ -111,8 +111,9 @@ void CEditorApp::RegisterDocumentTemplate()
                       [](QWidget* parent) -> CView* { return new CSourceView(parent); });
     RegisterViewClass(CXMLTreeView::ClassName(),
                       [](QWidget* parent) -> CView* { return new CXMLTreeView(parent); });
-    RegisterViewClass(CBrowserView::ClassName(),
-                      [](QWidget* parent) -> CView* { return new CBrowserView(parent); });
+    // Without its module the preview gets no tab.
+    if (BrowserViewAvailable())
+        RegisterViewClass(QStringLiteral("CBrowserView"), CreateBrowserView);
     m_template = std::make_unique<CDocTemplate>(
         QStringLiteral("Untitled"), [] { return std::make_unique<COrvaneDoc>(); },
         [this](CDocument& document) -> CMDIChildFrame* {

@@ -9,22 +9,7 @@
 #include <QCoreApplication>
 #include <QWebEnginePage>
 
-#include <unistd.h>
-
 namespace {
-
-// What the engine needs before the application object exists, done for every
-// program that links the preview. Chromium will not start as root inside its
-// sandbox; elsewhere the sandbox stays, and a user's own choice wins.
-[[maybe_unused]] const bool kEnginePrepared = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
-        && !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(
-                QLatin1String("sandbox")))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    PreviewScheme::Register();
-    return true;
-}();
 
 // Said once a run: every preview after it would only repeat it.
 bool g_folderErrorReported = false;

@@ -12,6 +12,7 @@ class COrvaneDoc;
 class CBrowserView : public QWebEngineView, public CView
 {
     Q_OBJECT
+    Q_PROPERTY(QString copyFolder READ CopyFolder)
 
 public:
     explicit CBrowserView(QWidget* parent = nullptr);

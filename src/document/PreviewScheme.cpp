@@ -1,9 +1,10 @@
 #include "document/PreviewScheme.h"
 
+#include "document/PreviewMime.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -75,20 +76,6 @@ void PreviewScheme::Forget(const QString& key)
     m_pages.erase(key);
 }
 
-QString PreviewScheme::MimeFor(const QString& name, const QString& file, bool isDocument)
-{
-    static const QMimeDatabase database;
-    QMimeType type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    if (type.isDefault()) {
-        QFile data(file);
-        if (data.open(QIODevice::ReadOnly))
-            type = database.mimeTypeForData(&data);
-    }
-    if (isDocument && (type.isDefault() || !type.isValid()))
-        return QStringLiteral("text/plain");
-    return type.name();
-}
-
 void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QUrl url = job->requestUrl();
@@ -110,5 +97,5 @@ void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job)
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    job->reply(MimeFor(path, file, isDocument).toUtf8(), device);
+    job->reply(PreviewMimeType(path, file, isDocument).toUtf8(), device);
 }

@@ -5,6 +5,8 @@
 // every other address from the real file. Works at any size, unlike content
 // handed to the engine directly.
 
+#include "document/PreviewMime.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
@@ -18,7 +20,7 @@ class PreviewScheme : public QWebEngineUrlSchemeHandler
     Q_OBJECT
 
 public:
-    static QByteArray Name() { return QByteArrayLiteral("orvane-preview"); }
+    static QByteArray Name() { return QByteArray(kPreviewScheme); }
     // Before the application object exists, as the engine requires.
     static void Register();
 
@@ -34,9 +36,6 @@ public:
     QUrl Serve(const QString& key, const QString& documentPath, const QString& copyPath);
     void Forget(const QString& key);
 
-    // The MIME type the engine gets for a file: by name, then by content;
-    // the document itself is text at worst, never a download.
-    static QString MimeFor(const QString& name, const QString& file, bool isDocument);
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 

@@ -6,15 +6,15 @@
 #include "EditorFixture.h"
 #include "WaitUntil.h"
 
-#include "document/BrowserView.h"
 #include "document/PreviewFolder.h"
-#include "document/PreviewScheme.h"
+#include "document/PreviewMime.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 
@@ -28,10 +28,20 @@ CChildFrame* ActiveFrame()
     return qobject_cast<CChildFrame*>(TheMainFrame()->MdiArea()->currentSubWindow());
 }
 
-CBrowserView* Browser()
+// The preview comes from a module loaded at run time: tests see it as the
+// engine's view and as a view of the program.
+QWebEngineView* Browser()
 {
     CChildFrame* frame = ActiveFrame();
-    return frame ? dynamic_cast<CBrowserView*>(frame->GetActiveView()) : nullptr;
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    return view && view->ViewClassName() == QLatin1String("CBrowserView")
+                   ? qobject_cast<QWebEngineView*>(view->ViewWidget())
+                   : nullptr;
+}
+
+QString CopyFolder(QWebEngineView* view)
+{
+    return view->property("copyFolder").toString();
 }
 
 // Chooses a tab by name as a click on it does.
@@ -46,7 +56,7 @@ void ChooseTab(const QString& name)
 }
 
 // The result of a script in the shown page; invalid when none came.
-QVariant RunScript(CBrowserView* view, const QString& script)
+QVariant RunScript(QWebEngineView* view, const QString& script)
 {
     QVariant result;
     bool done = false;
@@ -58,14 +68,14 @@ QVariant RunScript(CBrowserView* view, const QString& script)
     return result;
 }
 
-QString PageText(CBrowserView* view)
+QString PageText(QWebEngineView* view)
 {
     return RunScript(view, QStringLiteral("document.body ? document.body.innerText : ''"))
             .toString();
 }
 
 // Waits until the page at url has loaded and its text contains text.
-bool ShowsPage(CBrowserView* view, const QUrl& url, const QString& text)
+bool ShowsPage(QWebEngineView* view, const QUrl& url, const QString& text)
 {
     return view && WaitUntil([&] {
         return view->url() == url && !view->page()->isLoading()
@@ -76,13 +86,13 @@ bool ShowsPage(CBrowserView* view, const QUrl& url, const QString& text)
 QUrl CopyUrl(const QString& path)
 {
     QUrl url;
-    url.setScheme(QString::fromLatin1(PreviewScheme::Name()));
+    url.setScheme(QString::fromLatin1(kPreviewScheme));
     url.setPath(path);
     return url;
 }
 
 // The copy's address carries a key of its view: only scheme and path count.
-bool ShowsCopyOf(CBrowserView* view, const QString& path, const QString& text)
+bool ShowsCopyOf(QWebEngineView* view, const QString& path, const QString& text)
 {
     return view && WaitUntil([&] {
         QUrl shown = view->url();
@@ -135,10 +145,10 @@ TEST_F(BrowserPreview, ShowsTheSavedFileThenACopyOfEachEditWithItsNeighboursFoun
     StartEditing({path});
 
     ChooseTab(kBrowser);
-    CBrowserView* browser = Browser();
+    QWebEngineView* browser = Browser();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(ShowsPage(browser, QUrl::fromLocalFile(path), QStringLiteral("Hello")));
-    EXPECT_TRUE(browser->CopyFolder().isEmpty());
+    EXPECT_TRUE(CopyFolder(browser).isEmpty());
 
     Type("Z");
     ChooseTab(kBrowser);
@@ -147,10 +157,10 @@ TEST_F(BrowserPreview, ShowsTheSavedFileThenACopyOfEachEditWithItsNeighboursFoun
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Read(path), page);
     // The copy keeps the file's own line ends, in a folder no one else may enter.
-    const QString copy = browser->CopyFolder() + QStringLiteral("/btmp_page.html");
+    const QString copy = CopyFolder(browser) + QStringLiteral("/btmp_page.html");
     EXPECT_EQ(Read(copy), "Z" + page);
-    EXPECT_EQ(PreviewFolder::CheckPrivate(browser->CopyFolder()), PreviewFolder::Check::Private);
-    EXPECT_EQ(PreviewFolder::CheckPrivate(QFileInfo(browser->CopyFolder()).absolutePath()),
+    EXPECT_EQ(PreviewFolder::CheckPrivate(CopyFolder(browser)), PreviewFolder::Check::Private);
+    EXPECT_EQ(PreviewFolder::CheckPrivate(QFileInfo(CopyFolder(browser)).absolutePath()),
               PreviewFolder::Check::Private);
     // Image and style sheet beside the document, not beside the copy.
     EXPECT_EQ(RunScript(browser, QStringLiteral("document.getElementById('pic').naturalWidth"))
@@ -177,7 +187,7 @@ TEST_F(BrowserPreview, SameNamedDocumentsInTwoFoldersEachShowTheirOwnCopyUntilCl
     StartEditing({first});
     Type("A");
     ChooseTab(kBrowser);
-    CBrowserView* firstView = Browser();
+    QWebEngineView* firstView = Browser();
     ASSERT_NE(firstView, nullptr);
     ASSERT_TRUE(ShowsCopyOf(firstView, first, QStringLiteral("Afirst")));
     COrvaneDoc* firstDoc = Doc();
@@ -186,24 +196,24 @@ TEST_F(BrowserPreview, SameNamedDocumentsInTwoFoldersEachShowTheirOwnCopyUntilCl
     Settle();
     Type("B");
     ChooseTab(kBrowser);
-    CBrowserView* secondView = Browser();
+    QWebEngineView* secondView = Browser();
     ASSERT_NE(secondView, nullptr);
     ASSERT_NE(secondView, firstView);
     EXPECT_TRUE(ShowsCopyOf(secondView, second, QStringLiteral("Bsecond")));
-    EXPECT_NE(firstView->CopyFolder(), secondView->CopyFolder());
+    EXPECT_NE(CopyFolder(firstView), CopyFolder(secondView));
 
     // The first preview shown again still has its own text.
-    firstView->RefreshPreview();
+    dynamic_cast<CView*>(firstView)->RebuildFromDocument();
     EXPECT_TRUE(ShowsCopyOf(firstView, first, QStringLiteral("Afirst")));
     EXPECT_FALSE(PageText(firstView).contains(QStringLiteral("second")));
 
-    const QString secondFolder = secondView->CopyFolder();
+    const QString secondFolder = CopyFolder(secondView);
     ASSERT_TRUE(QFileInfo::exists(secondFolder));
     prompter.ExpectMessage(Prompter::IdNo);  // do not save the edit
     EXPECT_TRUE(Run(ID_FILE_CLOSE));
     Settle();
     EXPECT_FALSE(QFileInfo::exists(secondFolder));
-    EXPECT_TRUE(QFileInfo::exists(firstView->CopyFolder()));
+    EXPECT_TRUE(QFileInfo::exists(CopyFolder(firstView)));
     EXPECT_EQ(Doc(), firstDoc);
     EXPECT_EQ(Read(second), "second\n");
 }
@@ -241,7 +251,7 @@ TEST_F(BrowserPreview, AnUntitledDocumentShowsAnEmptyPageThenItsTextAsAPage)
     ASSERT_TRUE(Run(ID_FILE_NEW));
     Settle();
     ChooseTab(kBrowser);
-    CBrowserView* browser = Browser();
+    QWebEngineView* browser = Browser();
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(WaitUntil([&] {
         return browser->url() == QUrl(QStringLiteral("about:blank"))
@@ -251,7 +261,7 @@ TEST_F(BrowserPreview, AnUntitledDocumentShowsAnEmptyPageThenItsTextAsAPage)
     // No name to go by: the text itself says it is a page.
     Type("<html><body><h1>fresh</h1></body></html>");
     ChooseTab(kBrowser);
-    const QString copy = browser->CopyFolder() + QStringLiteral("/btmp_");
+    const QString copy = CopyFolder(browser) + QStringLiteral("/btmp_");
     EXPECT_TRUE(ShowsCopyOf(browser, copy, QStringLiteral("fresh")));
     EXPECT_EQ(RunScript(browser, QStringLiteral("document.querySelector('h1').textContent"))
                       .toString(),
@@ -321,6 +331,6 @@ TEST(PreviewSchemeTypes, FollowTheNameThenTheContentAndNeverOfferADownload)
         {binary, binary, false, "application/octet-stream"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PreviewScheme::MimeFor(c.name, c.file, c.isDocument), QLatin1String(c.type))
+        EXPECT_EQ(PreviewMimeType(c.name, c.file, c.isDocument), QLatin1String(c.type))
                 << c.name.toStdString();
 }

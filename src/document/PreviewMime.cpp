@@ -1,0 +1,18 @@
+#include "document/PreviewMime.h"
+
+#include <QFile>
+#include <QMimeDatabase>
+
+QString PreviewMimeType(const QString& name, const QString& file, bool isDocument)
+{
+    static const QMimeDatabase database;
+    QMimeType type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    if (type.isDefault()) {
+        QFile data(file);
+        if (data.open(QIODevice::ReadOnly))
+            type = database.mimeTypeForData(&data);
+    }
+    if (isDocument && (type.isDefault() || !type.isValid()))
+        return QStringLiteral("text/plain");
+    return type.name();
+}
