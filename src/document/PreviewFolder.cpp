@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +18,10 @@ namespace PreviewFolder {
 namespace {
 
 QString g_processFolder;
+// Held while this process runs: a folder whose lock nobody holds belongs to
+// a run that ended without its exit (a crash, a kill), whatever its pid.
+int g_lock = -1;
+const QString kLockName = QStringLiteral("/.lock");
 
 QString Tr(const char* text)
 {
@@ -47,6 +55,37 @@ QString MakeUnique(const QString& parent, const QString& prefix, QString* why)
         return {};
     }
     return QFile::decodeName(pattern);
+}
+
+// Takes the folder's lock without waiting; -1 when another process holds it
+// or there is none.
+int TakeLock(const QString& folder, bool create)
+{
+    const int fd = ::open(QFile::encodeName(folder + kLockName).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0), 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Copies left by runs that ended without their exit go; running ones keep theirs.
+void SweepEndedRuns(const QString& user)
+{
+    const QStringList folders = QDir(user).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& name : folders) {
+        const QString folder = user + u'/' + name;
+        if (folder == g_processFolder || CheckPrivate(folder) != Check::Private)
+            continue;
+        const int fd = TakeLock(folder, false);
+        if (fd < 0)
+            continue;
+        RemoveTree(folder);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -107,8 +146,15 @@ QString ProcessFolder(QString* why)
         return {};
     }
     g_processFolder = MakeUnique(user, QString::number(::getpid()) + u'-', &reason);
-    if (g_processFolder.isEmpty() && why)
-        *why = QDir::toNativeSeparators(user) + QStringLiteral(": ") + reason;
+    if (g_processFolder.isEmpty()) {
+        if (why)
+            *why = QDir::toNativeSeparators(user) + QStringLiteral(": ") + reason;
+        return {};
+    }
+    if (g_lock >= 0)
+        ::close(g_lock);
+    g_lock = TakeLock(g_processFolder, true);
+    SweepEndedRuns(user);
     return g_processFolder;
 }
 
@@ -135,6 +181,8 @@ void RemoveProcessFolder()
 {
     RemoveTree(g_processFolder);
     g_processFolder.clear();
+    if (g_lock >= 0)
+        ::close(std::exchange(g_lock, -1));
 }
 
 } // namespace PreviewFolder

@@ -20,7 +20,8 @@ bool MakePrivate(const QString& path, QString* why);
 QString BaseFolder();
 // The private folder of this user under the base.
 QString UserFolder();
-// This process's folder inside the user's, made on first use; empty with why
+// This process's folder inside the user's, made on first use (when the
+// folders of runs that ended without their exit are removed); empty with why
 // set when the user's folder cannot be trusted.
 QString ProcessFolder(QString* why);
 // A new empty folder for one document; empty with why set on failure.

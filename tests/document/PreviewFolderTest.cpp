@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,4 +160,34 @@ TEST(PreviewFolder, RefusesAUserFolderOthersCanEnter)
     EXPECT_TRUE(PreviewFolder::NewDocumentFolder(&why).isEmpty());
     EXPECT_TRUE(why.contains(user)) << why.toStdString();
     EXPECT_TRUE(QDir(user).isEmpty());
+}
+
+TEST(PreviewFolder, FirstUseRemovesTheCopiesOfRunsThatEndedWithoutTheirExit)
+{
+    RuntimeFolder runtime;
+    QString why;
+    const QString user = PreviewFolder::UserFolder();
+    ASSERT_TRUE(PreviewFolder::MakePrivate(user, &why)) << why.toStdString();
+    // Each folder as a run leaves it: with its lock file, and a copy.
+    const auto makeRun = [&user](const char* name) {
+        const QString folder = user + u'/' + QLatin1String(name);
+        EXPECT_TRUE(QDir().mkdir(folder));
+        ::chmod(Native(folder).constData(), 0700);
+        QFile(folder + QStringLiteral("/.lock")).open(QIODevice::WriteOnly);
+        QFile(folder + QStringLiteral("/btmp_a.html")).open(QIODevice::WriteOnly);
+        return folder;
+    };
+    const QString crashed = makeRun("10-crashed");
+    const QString running = makeRun("11-running");
+    // Another process's hold: a lock on a description of its own.
+    const int held = ::open(Native(running + QStringLiteral("/.lock")).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    const QString ours = PreviewFolder::ProcessFolder(&why);
+    ASSERT_FALSE(ours.isEmpty()) << why.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(crashed));
+    EXPECT_TRUE(QFileInfo::exists(running + QStringLiteral("/btmp_a.html")));
+    EXPECT_TRUE(QFileInfo::exists(ours));
+    ::close(held);
 }
