@@ -304,11 +304,7 @@ void CEditorApp::SeekToXmlError(const OutputRow& row)
     COrvaneDoc* document = nullptr;
     if (row.document != 0) {
         // Only the document that was validated: once closed, its rows lead nowhere.
-        for (const auto& open : m_template->Documents()) {
-            COrvaneDoc* candidate = COrvaneDoc::Of(open.get());
-            if (candidate && candidate->Serial() == row.document)
-                document = candidate;
-        }
+        document = COrvaneDoc::OpenDocument(row.document);
     } else if (!row.path.isEmpty() && QFileInfo(row.path).isFile()) {
         document = COrvaneDoc::Of(OpenDocumentFile(row.path));
     }

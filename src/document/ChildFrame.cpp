@@ -360,6 +360,18 @@ void CChildFrame::RefreshIfStale(COrvaneDoc& document, const ViewKind& kind, CVi
         target->RebuildFromDocument();
 }
 
+void CChildFrame::RefreshShownView()
+{
+    if (!m_activeView)
+        return;
+    for (const auto& kind : DocumentViewKinds()) {
+        if (ShowsKind(*kind)) {
+            RefreshIfStale(*m_document, *kind, m_activeView);
+            return;
+        }
+    }
+}
+
 void CChildFrame::SetFrameIcon(const QString& path)
 {
     QIcon icon;

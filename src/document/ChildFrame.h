@@ -38,6 +38,8 @@ public:
     void SetViewTabs(const QStringList& offered);
     void ShowFirstTab();
     bool ShowView(COrvaneDoc* document, const QString& name);
+    // The shown view is rebuilt if the text changed since it was built.
+    void RefreshShownView();
     void SetFrameIcon(const QString& path);
     void SetCaption(const QString& caption);
 

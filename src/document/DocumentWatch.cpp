@@ -25,18 +25,12 @@ QString tr(const char* text)
     return QCoreApplication::translate("COrvaneDoc", text);
 }
 
-// Documents by serial, so a notice queued by the worker finds its document
-// only while it is open.
+// Documents by serial, so a notice queued by the worker or a row of the
+// output window finds its document only while it is open.
 std::unordered_map<quint64, COrvaneDoc*>& LiveDocuments()
 {
     static std::unordered_map<quint64, COrvaneDoc*> documents;
     return documents;
-}
-
-COrvaneDoc* LiveDocument(quint64 serial)
-{
-    const auto found = LiveDocuments().find(serial);
-    return found == LiveDocuments().end() ? nullptr : found->second;
 }
 
 struct ViewPlace
@@ -54,6 +48,12 @@ void COrvaneDoc::RegisterLive(COrvaneDoc* document, bool live)
         LiveDocuments()[document->serial] = document;
     else
         LiveDocuments().erase(document->serial);
+}
+
+COrvaneDoc* COrvaneDoc::OpenDocument(quint64 serial)
+{
+    const auto found = LiveDocuments().find(serial);
+    return found == LiveDocuments().end() ? nullptr : found->second;
 }
 
 void COrvaneDoc::StartWatching(const QString& path)
@@ -82,7 +82,7 @@ void COrvaneDoc::StopWatching()
 
 void COrvaneDoc::OnWatchNotice(quint64 documentSerial, int id, const QString& path)
 {
-    COrvaneDoc* document = LiveDocument(documentSerial);
+    COrvaneDoc* document = OpenDocument(documentSerial);
     // A notice for a watch given up since (a save, a close) is old news.
     if (!document || document->watchId != id || document->askingReload)
         return;
@@ -96,7 +96,7 @@ void COrvaneDoc::OnWatchNotice(quint64 documentSerial, int id, const QString& pa
                 path, tr("This file has been modified outside. Do you want to reload it and "
                          "possibly lose the changes you made?")),
             Prompter::YesNo, Prompter::IconQuestion);
-        document = LiveDocument(documentSerial);
+        document = OpenDocument(documentSerial);
         if (!document)
             return;
         document->askingReload = false;
@@ -150,19 +150,6 @@ void COrvaneDoc::ReloadFromDisk()
     MarkViewsStale();
     UpdateAllViews(nullptr);
     UpdateTitle();
-    RefreshShownView();
-}
-
-void COrvaneDoc::RefreshShownView()
-{
-    CChildFrame* frame = Frame();
-    CView* shown = frame ? frame->GetActiveView() : nullptr;
-    if (!shown || dynamic_cast<CTextView*>(shown))
-        return;
-    for (const auto& kind : DocumentViewKinds()) {
-        if (kind->viewClass == shown->ViewClassName() && TakeViewStale(kind->name)) {
-            shown->RebuildFromDocument();
-            return;
-        }
-    }
+    if (CChildFrame* frame = Frame())
+        frame->RefreshShownView();
 }

@@ -65,6 +65,8 @@ public:
     // Tells this document apart from every other opened in this run, closed
     // ones included.
     quint64 Serial() const { return serial; }
+    // The open document with that serial; null once it has closed.
+    static COrvaneDoc* OpenDocument(quint64 serial);
     // Brings the document forward with the caret at a line and character
     // column counted from 1, each kept within the text; false when the text
     // cannot be shown.
@@ -116,8 +118,6 @@ private:
     static void RegisterLive(COrvaneDoc* document, bool live);
     // On the interface thread: another program changed the watched file.
     static void OnWatchNotice(quint64 documentSerial, int id, const QString& path);
-    // The shown view other than the text is rebuilt when the text changed.
-    void RefreshShownView();
     // The colouring the file-type table gives a path.
     static ColouringFunction ColouringForPath(const QString& path);
     void OnGoToLine();

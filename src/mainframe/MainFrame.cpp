@@ -109,7 +109,6 @@ CMainFrame::~CMainFrame()
 {
     if (qApp)
         qApp->removeEventFilter(this);
-    TheFileWatcher().StopWatcher();
 }
 
 void CMainFrame::LoadMenus()

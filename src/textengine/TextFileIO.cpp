@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -67,49 +68,40 @@ bool AskToBreakLongLines(const QString& path)
 bool CTextBuffer::ReadFileLines(const QString& path, int& style, bool ask, LineStore& lines,
                                 bool& readOnly)
 {
+    const auto fail = [this](QString why) {
+        m_loadError = std::move(why);
+        return false;
+    };
+    const auto systemError = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so a named pipe cannot hang the open; only regular files
     // are text we can load.
     UniqueFd fd(::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Get() < 0) {
-        m_loadError = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
+    if (fd.Get() < 0)
+        return fail(systemError());
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_loadError = QCoreApplication::translate("CTextBuffer", "It is not a regular file");
-        return false;
-    }
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QCoreApplication::translate("CTextBuffer", "It is not a regular file"));
     ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
     ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::unique_ptr<char[]> block(new char[kReadBlock]);
     ssize_t got = ReadFull(fd.Get(), block.get(), kReadBlock);
-    if (got < 0) {
-        m_loadError = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
+    if (got < 0)
+        return fail(systemError());
     if (style < 0 || style > LineEndCr)
         style = DetectLineEndStyle(std::string_view(block.get(), std::size_t(got)));
     lines.ReserveForLoad(std::size_t(st.st_size));
     TextFileLoader loader(
         style, [&lines](const char* text, std::size_t n) { lines.AppendLoaded(text, n); },
         [&path, ask] { return !ask || AskToBreakLongLines(path); });
-    while (got > 0) {
-        if (!loader.Feed(block.get(), std::size_t(got))) {
-            m_loadError = QCoreApplication::translate("CTextBuffer", "Loading was cancelled");
-            return false;
-        }
+    bool fed = true;
+    while (got > 0 && (fed = loader.Feed(block.get(), std::size_t(got))))
         got = ReadFull(fd.Get(), block.get(), kReadBlock);
-    }
-    if (got < 0) {
-        m_loadError = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    if (!loader.Finish()) {
-        m_loadError = QCoreApplication::translate("CTextBuffer", "Loading was cancelled");
-        return false;
-    }
+    if (got < 0)
+        return fail(systemError());
+    if (!fed || !loader.Finish())
+        return fail(QCoreApplication::translate("CTextBuffer", "Loading was cancelled"));
     readOnly = FileIsReadOnly(nativePath, st);
     return true;
 }
