@@ -47,6 +47,16 @@ public:
         m_answers.pop_front();
         return answer;
     }
+    int Choose(const QString& text, const QStringList& choices, int, Icon) override
+    {
+        if (m_answers.empty()) {
+            Unexpected("question: " + text.toStdString());
+            return int(choices.size()) - 1;
+        }
+        const int answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
     FileAnswer AskOpenFileNames(const FileRequest&) override
     {
         Unexpected("open-file dialog");

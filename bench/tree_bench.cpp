@@ -84,7 +84,7 @@ long long TrimmedRss()
 // too long when it asks (the corpus has a few).
 COrvaneDoc* Open(const std::string& path)
 {
-    g_prompter->Expect(Prompter::IdOK);
+    g_prompter->Expect(0);  // the long-line question's OK: split
     COrvaneDoc* document = COrvaneDoc::Of(theApp.OpenDocumentFile(QPath(path)));
     g_prompter->DropUnused();
     if (!document || !document->Frame()) {

@@ -53,7 +53,7 @@ void MeasureIdle(const std::string& root)
     }
     FileWatcher watcher;
     for (const std::string& file : files) {
-        if (watcher.AddWatch(QPath(file), [](int, const QString&) {}) == 0) {
+        if (watcher.AddWatch(QPath(file), [](int, const QString&, bool) {}) == 0) {
             std::fprintf(stderr, "watcher_bench: cannot watch %s\n", file.c_str());
             return;
         }
@@ -78,7 +78,7 @@ void MeasureRenameNotice(const std::string& root)
     std::condition_variable noticed;
     std::vector<Clock::time_point> calls;
     FileWatcher watcher;
-    const int id = watcher.AddWatch(QPath(target), [&](int, const QString&) {
+    const int id = watcher.AddWatch(QPath(target), [&](int, const QString&, bool) {
         std::lock_guard guard(lock);
         calls.push_back(Clock::now());
         noticed.notify_one();

@@ -2,19 +2,16 @@
 
 #include "framework/PathHelpers.h"
 
-CommandLineRequest ParseCommandLine(const QStringList& arguments)
+std::vector<CommandLineRequest> ParseCommandLine(const QStringList& arguments)
 {
-    CommandLineRequest request;
+    std::vector<CommandLineRequest> requests;
     for (const QString& argument : arguments) {
         if (argument.isEmpty())
             continue;
-        request.path = argument;
-        break;
+        requests.push_back({ExtensionPart(argument) == QLatin1String("xpr")
+                                ? CommandLineRequest::OpenProject
+                                : CommandLineRequest::OpenDocument,
+                            argument});
     }
-    if (request.path.isEmpty())
-        return request;
-    request.action = ExtensionPart(request.path) == QLatin1String("xpr")
-                         ? CommandLineRequest::OpenProject
-                         : CommandLineRequest::OpenDocument;
-    return request;
+    return requests;
 }

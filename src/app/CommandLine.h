@@ -1,16 +1,19 @@
 #pragma once
-// What the command line asks for: nothing, a project, or a document.
+// What the command line asks for: the projects and documents to open, in the
+// order they were named.
 
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct CommandLineRequest
 {
-    enum Action { None, OpenProject, OpenDocument };
-    Action action = None;
+    enum Action { OpenProject, OpenDocument };
+    Action action = OpenDocument;
     QString path;
 };
 
-// arguments excludes the program name. One optional path; an extension of
-// exactly "xpr" (letter case counts) names a project.
-CommandLineRequest ParseCommandLine(const QStringList& arguments);
+// arguments excludes the program name. Every non-empty argument is a path;
+// an extension of exactly "xpr" (letter case counts) names a project.
+std::vector<CommandLineRequest> ParseCommandLine(const QStringList& arguments);

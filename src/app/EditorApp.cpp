@@ -183,19 +183,23 @@ bool CEditorApp::InitInstance(const QStringList& arguments)
     m_mainFrame->LoadMenus();
     m_mainFrame->RestoreLayout(true);
 
-    const CommandLineRequest request = ParseCommandLine(arguments);
-    switch (request.action) {
-    case CommandLineRequest::None:
-        break;
-    case CommandLineRequest::OpenProject:
-        // A project that cannot be read says so in its row; start-up goes on.
-        LoadProject(request.path);
-        break;
-    case CommandLineRequest::OpenDocument:
-        if (!OpenDocumentFile(request.path))
-            return false;
-        break;
+    // Every file named opens; start-up ends only when none of the documents
+    // asked for could be opened and nothing else was.
+    bool opened = false;
+    bool failed = false;
+    for (const CommandLineRequest& request : ParseCommandLine(arguments)) {
+        if (request.action == CommandLineRequest::OpenProject) {
+            // A project that cannot be read says so in its row; start-up goes on.
+            LoadProject(request.path);
+            opened = true;
+        } else if (OpenDocumentFile(request.path)) {
+            opened = true;
+        } else {
+            failed = true;
+        }
     }
+    if (failed && !opened)
+        return false;
 
     m_mainFrame->show();
     return true;
@@ -252,7 +256,7 @@ void CEditorApp::OnFileOpen()
     bool readOnly = false;
     if (!AskOpenFileNames(m_mainFrame.get(), names, true, QString(), QString(), IDS_FILTER_FILES,
                           6, QString::fromUtf8(Resources::LoadString(IDS_DEFAULT_EXT_FILES)),
-                          &readOnly)
+                          &readOnly, m_mainFrame->StartFolder())
         || names.isEmpty())
         return;
     QStringList paths;

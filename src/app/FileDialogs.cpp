@@ -14,10 +14,12 @@ QString DialogFilter(const char* tableFilter)
 
 bool AskOpenFileNames(QWidget* owner, QStringList& names, bool multiple,
                       const QString& initialName, const QString& title, int filterId,
-                      int filterIndex, const QString& defaultExtension, bool* readOnly)
+                      int filterIndex, const QString& defaultExtension, bool* readOnly,
+                      const QString& folder)
 {
     Prompter::FileRequest request;
     request.parent = owner;
+    request.folder = folder;
     request.title = title;
     request.initialName = initialName;
     request.filter = DialogFilter(Resources::LoadString(filterId));

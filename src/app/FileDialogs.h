@@ -12,10 +12,12 @@ class QWidget;
 QString DialogFilter(const char* tableFilter);
 
 // On OK appends the choice to names: one full path, or, when several files
-// were chosen, their folder followed by the bare names.
+// were chosen, their folder followed by the bare names. The dialog starts in
+// folder when one is given.
 bool AskOpenFileNames(QWidget* owner, QStringList& names, bool multiple,
                       const QString& initialName, const QString& title, int filterId,
-                      int filterIndex, const QString& defaultExtension, bool* readOnly);
+                      int filterIndex, const QString& defaultExtension, bool* readOnly,
+                      const QString& folder = QString());
 // On OK stores the chosen path, with the default extension added when the
 // typed name has none.
 bool AskSaveFileName(QWidget* owner, QString& path, const QString& initialName,

@@ -13,12 +13,16 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 namespace {
+
+constexpr int kGoneFileSettleMs = 300;
 
 QString tr(const char* text)
 {
@@ -62,16 +66,44 @@ void COrvaneDoc::StartWatching(const QString& path)
     if (watchId != 0 || watched.isEmpty())
         return;
     const quint64 documentSerial = serial;
-    watchId = TheFileWatcher().AddWatch(watched, [documentSerial](int id, const QString& changed) {
-        // On the worker: the question and the reload belong to the interface thread.
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            QMetaObject::invokeMethod(
-                app, [documentSerial, id, changed] { OnWatchNotice(documentSerial, id, changed); },
-                Qt::QueuedConnection);
-        }
-    });
-    if (watchId != 0)
+    watchId = TheFileWatcher().AddWatch(
+        watched, [documentSerial](int id, const QString& changed, bool gone) {
+            // On the worker: the question and the reload belong to the interface thread.
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(
+                    app,
+                    [documentSerial, id, changed, gone] {
+                        if (gone)
+                            OnFileGone(documentSerial, id, changed);
+                        else
+                            OnWatchNotice(documentSerial, id, changed);
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+    if (watchId != 0) {
         watchedPath = watched;
+        markedForGoneFile = false;
+    }
+}
+
+void COrvaneDoc::OnFileGone(quint64 documentSerial, int id, const QString& path)
+{
+    // A program that saves by moving the old file aside and writing a new
+    // one makes it vanish for a moment: only a file still missing a little
+    // later is gone.
+    QTimer::singleShot(kGoneFileSettleMs, QCoreApplication::instance(), [=] {
+        COrvaneDoc* document = OpenDocument(documentSerial);
+        if (!document || document->watchId != id || QFileInfo::exists(path))
+            return;
+        // The window holds the only copy now: closing must ask.
+        if (!document->IsModified()) {
+            document->textBuffer.SetModified(true);
+            document->markedForGoneFile = true;
+        }
+        if (const auto& report = TheDocumentServices().reportError)
+            report(tr("The file %1 was deleted or moved by another program.").arg(path));
+    });
 }
 
 void COrvaneDoc::StopWatching()
@@ -87,8 +119,12 @@ void COrvaneDoc::OnWatchNotice(quint64 documentSerial, int id, const QString& pa
     if (!document || document->watchId != id || document->askingReload)
         return;
     const AppSettings* settings = TheDocumentServices().settings;
-    // Automatic reloading never throws away edits without asking.
-    const bool ask = !settings || !settings->reloadFiles || document->IsModified();
+    // Automatic reloading never throws away edits without asking; a text
+    // marked changed only because its file went away has none.
+    const bool edited = document->IsModified()
+        && !(document->markedForGoneFile
+             && document->textBuffer.UndoPosition() == document->textBuffer.SavedPosition());
+    const bool ask = !settings || !settings->reloadFiles || edited;
     if (ask) {
         document->askingReload = true;
         const int answer = ThePrompter().MessageBox(
@@ -136,7 +172,9 @@ void COrvaneDoc::ReloadFromDisk()
         return;
     }
     diskFile = read;
-    SetModifiedFlag(false);
+    markedForGoneFile = false;
+    // Lines split on the way in leave the text changed.
+    SetModifiedFlag(textBuffer.IsModified());
     const int lastLine = textBuffer.LineCount() - 1;
     for (const ViewPlace& place : places) {
         TextPoint caret;

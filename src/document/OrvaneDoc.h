@@ -118,6 +118,8 @@ private:
     static void RegisterLive(COrvaneDoc* document, bool live);
     // On the interface thread: another program changed the watched file.
     static void OnWatchNotice(quint64 documentSerial, int id, const QString& path);
+    // Another program deleted or moved the watched file away.
+    static void OnFileGone(quint64 documentSerial, int id, const QString& path);
     // The colouring the file-type table gives a path.
     static ColouringFunction ColouringForPath(const QString& path);
     void OnGoToLine();
@@ -136,6 +138,8 @@ private:
     int watchId = 0;
     QString watchedPath;
     bool askingReload = false;
+    // The file went away and the text was marked changed for that alone.
+    bool markedForGoneFile = false;
     // The file as this document last read or wrote it: a save over a file
     // that differs asks first, since another program changed it.
     FileIdentity diskFile;

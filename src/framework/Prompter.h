@@ -23,6 +23,7 @@ public:
         QWidget* parent = nullptr;
         QString title;             // empty: the dialog's own title
         QString initialName;       // file name or path proposed
+        QString folder;            // where the dialog starts; empty: its own choice
         QString filter;            // "Name (*.a *.b);;All Files (*)"
         int filterIndex = 1;       // 1-based, as the filter list counts
         QString defaultExtension;  // without the dot
@@ -40,6 +41,11 @@ public:
     virtual ~Prompter() = default;
 
     virtual int MessageBox(const QString& text, Buttons buttons = OK, Icon icon = NoIcon) = 0;
+    // A question with buttons of its own, labelled by choices; returns the
+    // index of the one chosen. The last choice is the one Escape and closing
+    // the box give.
+    virtual int Choose(const QString& text, const QStringList& choices, int defaultChoice,
+                       Icon icon) = 0;
     virtual FileAnswer AskOpenFileNames(const FileRequest& request) = 0;
     virtual FileAnswer AskSaveFileName(const FileRequest& request) = 0;
     // Returns the chosen folder, or an empty string when cancelled.

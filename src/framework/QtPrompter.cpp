@@ -8,6 +8,10 @@
 #include <QFileDialog>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,8 @@ void ConfigureFileDialog(QFileDialog& dialog, const Prompter::FileRequest& reque
     if (!selected.isEmpty())
         dialog.selectNameFilter(selected);
     dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
     if (!request.initialName.isEmpty())
         dialog.selectFile(request.initialName);
     FitFileDialogToColumns(dialog);
@@ -69,19 +75,46 @@ struct NormalCursor
 
 } // namespace
 
+static void SetUpBox(QMessageBox& box, const QString& text, Prompter::Icon icon)
+{
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    switch (icon) {
+    case Prompter::IconError: box.setIcon(QMessageBox::Critical); break;
+    case Prompter::IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case Prompter::IconExclamation: box.setIcon(QMessageBox::Warning); break;
+    case Prompter::IconInformation: box.setIcon(QMessageBox::Information); break;
+    case Prompter::NoIcon: break;
+    }
+}
+
+int QtPrompter::Choose(const QString& text, const QStringList& choices, int defaultChoice,
+                       Icon icon)
+{
+    const NormalCursor normal;
+    QMessageBox box(DialogParent(nullptr));
+    SetUpBox(box, text, icon);
+    std::vector<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        const bool last = i + 1 == choices.size();
+        QPushButton* button =
+            box.addButton(choices[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        if (i == defaultChoice)
+            box.setDefaultButton(button);
+        if (last)
+            box.setEscapeButton(button);
+        buttons.push_back(button);
+    }
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? int(choices.size()) - 1 : int(chosen - buttons.begin());
+}
+
 int QtPrompter::MessageBox(const QString& text, Buttons buttons, Icon icon)
 {
     const NormalCursor normal;
     QMessageBox box(DialogParent(nullptr));
-    box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(text);
-    switch (icon) {
-    case IconError: box.setIcon(QMessageBox::Critical); break;
-    case IconQuestion: box.setIcon(QMessageBox::Question); break;
-    case IconExclamation: box.setIcon(QMessageBox::Warning); break;
-    case IconInformation: box.setIcon(QMessageBox::Information); break;
-    case NoIcon: break;
-    }
+    SetUpBox(box, text, icon);
     switch (buttons) {
     case OK: box.setStandardButtons(QMessageBox::Ok); break;
     case OKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

@@ -20,6 +20,10 @@ public:
         }
         return IdCancel;
     }
+    int Choose(const QString&, const QStringList&, int defaultChoice, Icon) override
+    {
+        return defaultChoice;
+    }
     FileAnswer AskOpenFileNames(const FileRequest&) override { return {}; }
     FileAnswer AskSaveFileName(const FileRequest&) override { return {}; }
     QString AskFolder(QWidget*, const QString&, const QString&) override { return {}; }

@@ -237,7 +237,7 @@ void CMainFrame::RegisterCommands()
     barToggle(ID_VIEW_STATUS_BAR, statusBar());
     barToggle(ID_VIEW_OUTPUT, m_outputBar);
 
-    OnCommand(ID_SEARCH_FIND_IN_FILES, [this] { m_findInFiles->Run(); });
+    OnCommand(ID_SEARCH_FIND_IN_FILES, [this] { m_findInFiles->Run(StartFolder()); });
 
     OnCommand(ID_VIEW_FULLSCREEN, [this] { ToggleFullScreen(); });
     OnUpdate(ID_VIEW_FULLSCREEN, [this](CCmdUI& ui) {

@@ -80,6 +80,10 @@ public:
     // Shows text in the message pane while owner works, in place of the idle
     // message; an empty text ends it.
     void SetBusyMessage(const void* owner, const QString& text);
+    // The folder the open dialogs and Find in Files start in: that of the
+    // explorer's current node while the explorer has the keyboard, else the
+    // active document's; empty when neither has one.
+    QString StartFolder() const;
 
 protected:
     void changeEvent(QEvent* event) override;

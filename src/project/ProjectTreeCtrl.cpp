@@ -166,6 +166,13 @@ bool ProjectEntry::operator<(const QTreeWidgetItem& other) const
 
 void CProjectTreeCtrl::keyPressEvent(QKeyEvent* event)
 {
+    // The label editor lets Enter pass on to us after it has ended the
+    // edit; taken as our own Enter it would open the file as the rename
+    // moves it away.
+    if (state() == QAbstractItemView::EditingState) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
     if (event->modifiers() == Qt::NoModifier && currentItem()) {
         switch (event->key()) {
         case Qt::Key_Return:

@@ -6,7 +6,9 @@ namespace {
 
 const char kUsage[] =
     "Usage:\n"
-    "  orvane [FILE]           Start the editor, opening FILE when one is given.\n"
+    "  orvane [FILE...]        Start the editor, opening every FILE named: a file\n"
+    "                          ending in .xpr as a project, any other as a\n"
+    "                          document.\n"
     "  orvane --find-in-files TEXT --root DIR [--types LIST] [--subfolders]\n"
     "         [--match-case] [--whole-word]\n"
     "                          Find in Files without a window: print\n"

@@ -55,6 +55,14 @@ CMruComboBox* CFindInFilesDlg::RootPathCombo() const
     return m_ui->rootPath;
 }
 
+void CFindInFilesDlg::StartIn(const QString& folder)
+{
+    QString root = folder;
+    if (root.size() > 1 && root.endsWith(u'/'))
+        root.chop(1);
+    m_ui->rootPath->setEditText(QDir::toNativeSeparators(root));
+}
+
 void CFindInFilesDlg::LoadHistories()
 {
     m_ui->searchText->SetUp(QStringLiteral("Find\\Search String"),

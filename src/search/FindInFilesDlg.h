@@ -29,6 +29,8 @@ public:
     CMruComboBox* SearchTextCombo() const;
     CMruComboBox* FileTypesCombo() const;
     CMruComboBox* RootPathCombo() const;
+    // Proposes folder as the root path; the history stays in the list.
+    void StartIn(const QString& folder);
 
 public Q_SLOTS:
     void accept() override;

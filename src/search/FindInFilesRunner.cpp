@@ -54,9 +54,11 @@ void CFindInFilesRunner::Join()
         m_worker.join();
 }
 
-bool CFindInFilesRunner::Run()
+bool CFindInFilesRunner::Run(const QString& folder)
 {
     CFindInFilesDlg dialog(m_owner);
+    if (!folder.isEmpty())
+        dialog.StartIn(folder);
     if (ThePrompter().RunDialog(dialog) != QDialog::Accepted)
         return false;
     FindInFilesOptions options;

@@ -37,8 +37,9 @@ public:
     CFindInFilesRunner(OutputSink& output, QWidget* owner, const ButtonPlacer& placeStopButton);
     ~CFindInFilesRunner() override;
 
-    // Shows the dialog and starts the search; false when nothing is searched.
-    bool Run();
+    // Shows the dialog, its root path at folder when one is given, and
+    // starts the search; false when nothing is searched.
+    bool Run(const QString& folder = QString());
     // Searches as given; an empty text or root searches nothing.
     bool Start(const FindInFilesOptions& options);
     void Stop();

@@ -2,12 +2,16 @@
 
 #include "search/BufferFind.h"
 #include "search/FindDialog.h"
+#include "textengine/TextBuffer.h"
 #include "textengine/TextEditView.h"
+#include "textengine/UndoGroup.h"
 
 #include "ui_ReplaceDialog.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <string>
 
@@ -78,7 +82,7 @@ void CReplaceDlg::reject()
     QDialog::reject();
 }
 
-void CReplaceDlg::Search()
+void CReplaceDlg::Search(bool tellFailure)
 {
     const std::string what = findText.toStdString();
     unsigned flags = 0;
@@ -98,16 +102,17 @@ void CReplaceDlg::Search()
         found = true;
         return;
     }
-    ShowCannotFind(findText);
+    if (tellFailure)
+        ShowCannotFind(findText);
     currentPos = scope == 0 ? blockBegin : TextPoint{};
     found = false;
 }
 
-bool CReplaceDlg::ReplaceFound()
+bool CReplaceDlg::ReplaceFound(int deleteAction)
 {
     const std::string with = replaceText.toStdString();
     const int oldLength = int(findText.toStdString().size());
-    if (!m_view->ReplaceSelection(with))
+    if (!m_view->ReplaceSelection(with, deleteAction))
         return false;
     if (scopeAllowed) {
         // Only the rest of the match's line moves; lines keep their numbers.
@@ -148,7 +153,7 @@ void CReplaceDlg::OnReplace()
     if (!m_view)
         return;
     if (found)
-        ReplaceFound();
+        ReplaceFound(ActionDeleteSelection);
     else
         foundAt = currentPos;
     Search();
@@ -158,12 +163,31 @@ void CReplaceDlg::OnReplaceAll()
 {
     ReadControls();
     AddReplaceText();
-    if (!m_view)
+    if (!m_view || !m_view->Buffer())
         return;
+    // The whole file means all of it, not what lies after the caret: a tag
+    // renamed only from the caret on would no longer match its partner.
+    if (scope == 1) {
+        found = false;
+        currentPos = {};
+    }
     if (!found) {
         foundAt = currentPos;
-        Search();
+        Search(false);
     }
-    while (found && ReplaceFound())
-        Search();
+    replacedCount = 0;
+    {
+        // One undo step for the lot, named as a replacement: two steps per
+        // match would let the history's limit cut a large one in half.
+        UndoGroup group(*m_view->Buffer(), m_view);
+        while (found && ReplaceFound(ActionReplace)) {
+            ++replacedCount;
+            Search(false);
+        }
+    }
+    const QString count = tr("%n occurrence(s) replaced.", nullptr, replacedCount);
+    if (auto* frame = qobject_cast<QMainWindow*>(m_view->window()))
+        frame->statusBar()->showMessage(count);
+    if (!found)
+        ShowCannotFind(findText);
 }

@@ -43,6 +43,8 @@ public:
     // The selection scope, kept in step with the replacements.
     TextPoint blockBegin;
     TextPoint blockEnd;
+    // How many matches the last Replace All replaced.
+    int replacedCount = 0;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,9 +57,10 @@ private:
     void OnReplace();
     void OnReplaceAll();
     void AddReplaceText();
-    // Replaces the match shown; false when the view refused.
-    bool ReplaceFound();
-    void Search();
+    // Replaces the match shown, its deletion recorded as deleteAction;
+    // false when the view refused.
+    bool ReplaceFound(int deleteAction);
+    void Search(bool tellFailure = true);
 
     std::unique_ptr<Ui::CReplaceDlg> m_ui;
     CTextEditView* m_view;

@@ -129,7 +129,10 @@ void Load(AppSettings& s, const SettingsStore& store)
 
     s.clearOutput = store.GetProfileInt(kGeneral, QStringLiteral("clearOutput"), 1);
     s.reloadFiles = store.GetProfileInt(kGeneral, QStringLiteral("reloadFiles"), 1);
-    s.saveOnSwitch = store.GetProfileInt(kGeneral, QStringLiteral("saveOnSwitch"), 1);
+    // Off unless the user turned it on: the tree and the preview are built
+    // from the text in memory, so a save before a switch gains nothing and
+    // would replace the file without being asked to.
+    s.saveOnSwitch = store.GetProfileInt(kGeneral, QStringLiteral("saveOnSwitch"), 0);
 
     s.treeFont = CutToBytes(
         store.GetProfileString(kXmlTree, QStringLiteral("Font"), QStringLiteral("Tahoma")),

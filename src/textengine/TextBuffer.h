@@ -156,8 +156,8 @@ private:
     void ReinsertDeleted(const UndoRecord& record);
     void ResetHistory();
     bool ReadFileLines(const QString& path, int& style, bool ask, LineStore& lines,
-                       bool& readOnly);
-    void TakeLoadedLines(LineStore& lines, int style, bool readOnly);
+                       bool& readOnly, bool& split);
+    void TakeLoadedLines(LineStore& lines, int style, bool readOnly, bool split);
 
     bool m_loaded = false;
     bool m_readOnly = false;

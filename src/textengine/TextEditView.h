@@ -33,8 +33,9 @@ public:
     bool OverwriteCaret() const override { return m_overwrite; }
 
     // Replaces a non-empty selection by text, which becomes the selection;
-    // the deletion and the insertion are undone one at a time.
-    bool ReplaceSelection(std::string_view text);
+    // the deletion (recorded as deleteAction) and the insertion are undone
+    // one at a time unless the caller holds an undo group open.
+    bool ReplaceSelection(std::string_view text, int deleteAction);
 
     // A selection that Find and Replace keeps while it works, moved along
     // with every edit.

@@ -4,14 +4,14 @@
 
 #include "textengine/TextBuffer.h"
 
-bool CTextEditView::ReplaceSelection(std::string_view text)
+bool CTextEditView::ReplaceSelection(std::string_view text, int deleteAction)
 {
     if (!IsSelection() || !QueryEditable())
         return false;
     TextPoint start, end;
     GetSelection(start, end);
     CTextBuffer* buffer = Buffer();
-    if (!buffer->DeleteEdit(this, start.y, start.x, end.y, end.x, ActionDeleteSelection))
+    if (!buffer->DeleteEdit(this, start.y, start.x, end.y, end.x, deleteAction))
         return false;
     PlaceCaret(start);
     TextPoint inserted = start;

@@ -49,16 +49,30 @@ bool FileIsReadOnly(const QByteArray& path, const struct stat& st)
     return ::access(path.constData(), W_OK) != 0;
 }
 
-bool AskToBreakLongLines(const QString& path)
+TextFileLoader::LongLines AskAboutLongLines(const QString& path)
 {
-    const QString text = QCoreApplication::translate(
-        "CTextBuffer",
-        "The file '%1' contains one or more line(s) with more than %2 characters. To split "
-        "these lines, press OK. Otherwise, press Cancel to stop loading the file.")
-                             .arg(QFileInfo(path).fileName())
-                             .arg(kLongLineLimit);
-    return ThePrompter().MessageBox(text, Prompter::OKCancel, Prompter::IconExclamation)
-           == Prompter::IdOK;
+    const QString text =
+        QCoreApplication::translate(
+            "CTextBuffer",
+            "The file '%1' contains one or more line(s) with more than %2 characters. To split "
+            "these lines, press OK. Otherwise, press Cancel to stop loading the file.")
+            .arg(QFileInfo(path).fileName())
+            .arg(kLongLineLimit)
+        + QStringLiteral("\n\n")
+        + QCoreApplication::translate(
+            "CTextBuffer",
+            "Splitting changes the text: a line may break inside a name or a value. To keep "
+            "every line whole, press Open without splitting.");
+    // Keeping the lines whole loses nothing, so it is the default.
+    const QStringList choices = {
+        QCoreApplication::translate("CTextBuffer", "OK"),
+        QCoreApplication::translate("CTextBuffer", "Open without splitting"),
+        QCoreApplication::translate("CTextBuffer", "Cancel")};
+    switch (ThePrompter().Choose(text, choices, 1, Prompter::IconExclamation)) {
+    case 0: return TextFileLoader::LongLines::Split;
+    case 1: return TextFileLoader::LongLines::KeepWhole;
+    default: return TextFileLoader::LongLines::Stop;
+    }
 }
 
 } // namespace
@@ -66,7 +80,7 @@ bool AskToBreakLongLines(const QString& path)
 // Reads the whole file into lines held apart from the buffer; false (with
 // why) when it cannot be read or the long-line question was cancelled.
 bool CTextBuffer::ReadFileLines(const QString& path, int& style, bool ask, LineStore& lines,
-                                bool& readOnly)
+                                bool& readOnly, bool& split)
 {
     const auto fail = [this](QString why) {
         m_loadError = std::move(why);
@@ -94,7 +108,9 @@ bool CTextBuffer::ReadFileLines(const QString& path, int& style, bool ask, LineS
     lines.ReserveForLoad(std::size_t(st.st_size));
     TextFileLoader loader(
         style, [&lines](const char* text, std::size_t n) { lines.AppendLoaded(text, n); },
-        [&path, ask] { return !ask || AskToBreakLongLines(path); });
+        [&path, ask] {
+            return ask ? AskAboutLongLines(path) : TextFileLoader::LongLines::Split;
+        });
     bool fed = true;
     while (got > 0 && (fed = loader.Feed(block.get(), std::size_t(got))))
         got = ReadFull(fd.Get(), block.get(), kReadBlock);
@@ -103,18 +119,25 @@ bool CTextBuffer::ReadFileLines(const QString& path, int& style, bool ask, LineS
     if (!fed || !loader.Finish())
         return fail(QCoreApplication::translate("CTextBuffer", "Loading was cancelled"));
     readOnly = FileIsReadOnly(nativePath, st);
+    split = loader.SplitAny();
     return true;
 }
 
-void CTextBuffer::TakeLoadedLines(LineStore& lines, int style, bool readOnly)
+void CTextBuffer::TakeLoadedLines(LineStore& lines, int style, bool readOnly, bool split)
 {
     m_lines.Swap(lines);
     m_lineEndStyle = style;
     m_loaded = true;
     m_readOnly = readOnly;
-    m_modified = false;
     ResetHistory();
+    m_modified = false;
     NotifyViews(nullptr, nullptr, HintReload, -1);
+    // Split lines are not the file: the text is changed from the start, and
+    // no undo leads back to a state that matches the file.
+    if (split) {
+        m_savedPosition = -1;
+        SetModified(true);
+    }
 }
 
 bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
@@ -123,7 +146,8 @@ bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
     // long-line question is open, views still see a consistent buffer.
     LineStore lines;
     bool readOnly = false;
-    if (!ReadFileLines(path, style, ask, lines, readOnly)) {
+    bool split = false;
+    if (!ReadFileLines(path, style, ask, lines, readOnly, split)) {
         // Nothing of an earlier text stays behind, and views drop what they cached.
         Clear();
         m_modified = false;
@@ -131,7 +155,7 @@ bool CTextBuffer::LoadFile(const QString& path, int style, bool ask)
         NotifyViews(nullptr, nullptr, HintReload, -1);
         return false;
     }
-    TakeLoadedLines(lines, style, readOnly);
+    TakeLoadedLines(lines, style, readOnly, split);
     return true;
 }
 
@@ -140,8 +164,9 @@ bool CTextBuffer::ReloadFile(const QString& path, bool ask)
     LineStore lines;
     bool readOnly = false;
     int style = -1;
-    if (!ReadFileLines(path, style, ask, lines, readOnly))
+    bool split = false;
+    if (!ReadFileLines(path, style, ask, lines, readOnly, split))
         return false;
-    TakeLoadedLines(lines, style, readOnly);
+    TakeLoadedLines(lines, style, readOnly, split);
     return true;
 }

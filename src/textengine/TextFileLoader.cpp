@@ -75,7 +75,9 @@ bool TextFileLoader::MayBreak()
 {
     if (!m_asked) {
         m_asked = true;
-        if (m_ask && !m_ask()) {
+        const LongLines answer = m_ask ? m_ask() : LongLines::Split;
+        m_keepWhole = answer == LongLines::KeepWhole;
+        if (answer == LongLines::Stop) {
             m_stopped = true;
             return false;
         }
@@ -93,6 +95,11 @@ bool TextFileLoader::EmitPieces(const char* p, std::size_t n, bool final)
     while (n - pos > kLongLineLimit) {
         if (!MayBreak())
             return false;
+        // Unfinished text already waits in m_partial: the line grows there
+        // whole until its end.
+        if (m_keepWhole)
+            break;
+        m_split = true;
         const std::size_t b = BreakPosition(std::string_view(p + pos, n - pos));
         std::size_t take = b > 0 ? b : kLongLineLimit + 1;
         if (take >= n - pos) {

@@ -23,8 +23,10 @@ class TextFileLoader
 {
 public:
     using LineSink = std::function<void(const char* text, std::size_t n)>;
-    // Asked once before the first long line is broken; false stops the load.
-    using BreakQuestion = std::function<bool()>;
+    // What to do with lines over the limit.
+    enum class LongLines { Split, KeepWhole, Stop };
+    // Asked once, at the first long line.
+    using BreakQuestion = std::function<LongLines()>;
 
     TextFileLoader(int style, LineSink sink, BreakQuestion ask);
 
@@ -32,6 +34,8 @@ public:
     bool Feed(const char* data, std::size_t n);
     // Ends the data: the bytes since the last line end form the last line.
     bool Finish();
+    // Whether a line was broken: the lines then differ from the file.
+    bool SplitAny() const { return m_split; }
 
 private:
     bool AddContent(const char* p, std::size_t n);
@@ -44,6 +48,8 @@ private:
     LineSink m_sink;
     BreakQuestion m_ask;
     bool m_asked = false;
+    bool m_keepWhole = false;
+    bool m_split = false;
     bool m_stopped = false;
     // Bytes of the line being assembled that are known to be text.
     std::string m_partial;

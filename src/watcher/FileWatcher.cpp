@@ -19,7 +19,8 @@ namespace {
 // large file written in blocks would wake the worker once per block and be
 // reported half-written. Not creation either: the closing write follows.
 constexpr std::uint32_t kDirectoryMask =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR | IN_EXCL_UNLINK;
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR
+    | IN_EXCL_UNLINK;
 
 QString FileNameOf(const QString& path)
 {
@@ -197,7 +198,7 @@ void FileWatcher::Run()
                 ReadEventsLocked(pending);
         }
         for (const Pending& p : pending)
-            p.notify(p.id, p.path);
+            p.notify(p.id, p.path, p.gone);
     }
 }
 
@@ -236,19 +237,30 @@ void FileWatcher::CheckDirectoryLocked(int wd, const QString* name,
         for (auto& [id, entry] : m_watches) {
             if (DirectoryOf(entry.path) != d.path)
                 continue;
+            bool gone = false;
             if (entry.lastStamp) {
                 if (name && FileNameOf(entry.path) != *name)
                     continue;
                 const std::optional<FileStamp> stamp = ReadFileStamp(entry.path);
-                // A file that is gone is reported once it is back.
-                if (!stamp || *stamp == *entry.lastStamp)
-                    continue;
-                entry.lastStamp = stamp;
+                if (!stamp) {
+                    // Said once; the file's return is then a change, even
+                    // when it comes back as it was.
+                    if (entry.gone)
+                        continue;
+                    entry.gone = gone = true;
+                } else {
+                    if (!entry.gone && *stamp == *entry.lastStamp)
+                        continue;
+                    entry.gone = false;
+                    entry.lastStamp = stamp;
+                }
             }
-            const bool queued = std::any_of(pending.begin(), pending.end(),
-                                            [id = id](const Pending& p) { return p.id == id; });
-            if (entry.notify && !queued)
-                pending.push_back({id, entry.path, entry.notify});
+            const auto queued = std::find_if(pending.begin(), pending.end(),
+                                             [id = id](const Pending& p) { return p.id == id; });
+            if (queued != pending.end())
+                queued->gone = gone;  // the latest news counts
+            else if (entry.notify)
+                pending.push_back({id, entry.path, entry.notify, gone});
         }
     }
 }

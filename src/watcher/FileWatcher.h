@@ -24,8 +24,9 @@ public:
     // Called on the worker thread, outside the lock. It must neither show a
     // window nor remove watches (the last removal waits for this very thread):
     // queue the work to the interface thread.
-    // A call may still arrive for an id removed a moment before.
-    using Notify = std::function<void(int id, const QString& path)>;
+    // A call may still arrive for an id removed a moment before. gone: the
+    // file was deleted or moved away (said once; its return is a change).
+    using Notify = std::function<void(int id, const QString& path, bool gone)>;
 
     FileWatcher();
     ~FileWatcher();
@@ -54,6 +55,7 @@ private:
         QString path;
         std::optional<FileStamp> lastStamp;  // none for a directory watch
         Notify notify;
+        bool gone = false;  // missing since last seen, and said so
     };
     struct WatchedDirectory
     {
@@ -65,6 +67,7 @@ private:
         int id;
         QString path;
         Notify notify;
+        bool gone;
     };
 
     void StartWatcherLocked();

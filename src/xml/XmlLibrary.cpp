@@ -9,13 +9,52 @@
 #include <libxml/globals.h>
 #include <libxml/xmlschemastypes.h>
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <mutex>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
 
 xmlExternalEntityLoader g_defaultLoader = nullptr;
+
+std::shared_mutex g_catalogs;
+std::mutex g_catalogStampLock;
+std::vector<qint64> g_catalogStamp;
+
+// The root catalog files as libxml2 reads them at start: XML_CATALOG_FILES
+// when set, else the system's.
+QStringList RootCatalogFiles()
+{
+    const QByteArray named = qgetenv("XML_CATALOG_FILES");
+    if (named.isNull())
+        return {QStringLiteral("/etc/xml/catalog")};
+    QStringList files;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (QString file : QString::fromLocal8Bit(named).split(blanks, Qt::SkipEmptyParts)) {
+        if (file.startsWith(QLatin1String("file://")))
+            file = XmlUrlToPath(file.toUtf8().constData());
+        files.append(file);
+    }
+    return files;
+}
+
+// Which catalog files there are and when they and their folders last
+// changed; a package that installs a DTD adds a file or rewrites one.
+std::vector<qint64> CatalogStamp()
+{
+    std::vector<qint64> stamp;
+    for (const QString& file : RootCatalogFiles()) {
+        stamp.push_back(qHash(file));
+        for (const QFileInfo& info : {QFileInfo(file), QFileInfo(QFileInfo(file).absolutePath())})
+            stamp.push_back(info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    }
+    return stamp;
+}
 
 bool LocalFileExists(const char* url)
 {
@@ -80,6 +119,10 @@ void EnsureXmlLibrary()
     std::call_once(once, [] {
         xmlInitParser();
         // Loaded now, not lazily by whichever job first needs them.
+        {
+            std::lock_guard stampLock(g_catalogStampLock);
+            g_catalogStamp = CatalogStamp();
+        }
         xmlInitializeCatalog();
         xmlSchemaInitTypes();
         g_defaultLoader = xmlGetExternalEntityLoader();
@@ -108,4 +151,22 @@ xmlChar* ResolveXmlResource(const char* url, const char* publicId, xmlParserCtxt
             resource = xmlCatalogResolveURI(uri);
     }
     return resource;
+}
+
+void RefreshXmlCatalogsIfChanged()
+{
+    EnsureXmlLibrary();
+    std::lock_guard stampLock(g_catalogStampLock);
+    std::vector<qint64> stamp = CatalogStamp();
+    if (stamp == g_catalogStamp)
+        return;
+    std::unique_lock reading(g_catalogs);
+    xmlCatalogCleanup();
+    xmlInitializeCatalog();
+    g_catalogStamp = std::move(stamp);
+}
+
+XmlCatalogReading::XmlCatalogReading() : m_lock(g_catalogs)
+{
+    EnsureXmlLibrary();
 }

@@ -6,7 +6,25 @@
 
 #include <libxml/parser.h>
 
+#include <shared_mutex>
+
 void EnsureXmlLibrary();
+
+// Reads the system's catalogs again when one of them, or the folder holding
+// it, changed since they were read, so a DTD installed while the program
+// runs is found. Waits for the jobs reading them to end.
+void RefreshXmlCatalogsIfChanged();
+
+// Held by a job for as long as it may resolve through the catalogs, so a
+// refresh never frees them under it.
+class XmlCatalogReading
+{
+public:
+    XmlCatalogReading();
+
+private:
+    std::shared_lock<std::shared_mutex> m_lock;
+};
 
 // The catalog entry for a resource, as libxml2's own loader looks it up
 // (not for a file that exists as named); null when none. Free with xmlFree.

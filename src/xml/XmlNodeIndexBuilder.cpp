@@ -422,7 +422,7 @@ XmlNodeIndexResult Build(XmlTextSource& source, const QString& basePath,
                          const std::atomic<bool>* cancel, std::size_t sizeHint,
                          const QByteArray* shared)
 {
-    EnsureXmlLibrary();
+    const XmlCatalogReading catalogs;
     XmlJobErrors errors;
     XmlFeed feed{source, cancel};
     const QByteArray url = PathToXmlUrl(basePath);

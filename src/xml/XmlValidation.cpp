@@ -15,10 +15,20 @@ XmlValidationResult ValidateXml(std::string_view text, const QString& basePath,
     return ValidateXmlSource(source, basePath, cancel);
 }
 
+bool XmlNamesGrammar(std::string_view text, const QString& basePath)
+{
+    EnsureXmlLibrary();
+    MemoryTextSource source(text);
+    XmlFeed feed{source, nullptr};
+    const XmlProlog prolog = ReadXmlProlog(feed, PathToXmlUrl(basePath));
+    return prolog.doctype || !prolog.schemas.isEmpty();
+}
+
 XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& basePath,
                                       const std::atomic<bool>* cancel)
 {
-    EnsureXmlLibrary();
+    RefreshXmlCatalogsIfChanged();
+    const XmlCatalogReading catalogs;
     XmlJobErrors errors;
     XmlFeed feed{source, cancel};
     const QByteArray url = PathToXmlUrl(basePath);

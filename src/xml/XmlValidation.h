@@ -31,3 +31,7 @@ struct XmlValidationResult
 // reports cancelled.
 XmlValidationResult ValidateXml(std::string_view text, const QString& basePath,
                                 const std::atomic<bool>* cancel = nullptr);
+
+// Whether the text names a DTD (a DOCTYPE) or a schema on its root element,
+// so that validating it means more than checking that it is well-formed.
+bool XmlNamesGrammar(std::string_view text, const QString& basePath);

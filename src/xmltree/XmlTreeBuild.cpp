@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 
 struct CXmlTreeBuild::Job
 {
@@ -56,9 +57,48 @@ void ReturnFreedMemory()
 #endif
 }
 
+// The verdict of Validate File on the same text, for a document that names a
+// DTD or a schema: a well-formed tree alone must not pass for valid.
+std::shared_ptr<OutputRow> ValidationRow(const RowsText& rows, const QString& path,
+                                         quint64 document, const std::atomic<bool>& cancel)
+{
+    try {
+        const XmlValidationResult result = ValidateXml(rows.Text(), path, &cancel);
+        if (result.cancelled || cancel)
+            return nullptr;
+        return XmlResultRow(result, rows, path, document);
+    } catch (...) {
+        return cancel ? nullptr : std::shared_ptr<OutputRow>(XmlParserFailureRow());
+    }
+}
+
 } // namespace
 
 CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& cancel)
+{
+    Outcome outcome;
+    // Validation reads the snapshot beside the tree's parse, on a thread of
+    // its own, so the tree waits for it no longer than it takes itself.
+    std::future<std::shared_ptr<OutputRow>> validation;
+    try {
+        if (XmlNamesGrammar(job.rows.Text(), job.path))
+            validation = std::async(std::launch::async, ValidationRow, std::cref(job.rows),
+                                    std::cref(job.path), job.document, std::cref(cancel));
+    } catch (...) {
+        // Without a thread the tree is still built; its row then claims less.
+    }
+    outcome = BuildIndex(job, cancel);
+    if (validation.valid()) {
+        std::shared_ptr<OutputRow> verdict = validation.get();
+        // An error of the tree's own parse is the one to show; otherwise the
+        // validation's verdict replaces the plain "well-formed" row.
+        if (outcome.index)
+            outcome.row = std::move(verdict);
+    }
+    return outcome;
+}
+
+CXmlTreeBuild::Outcome CXmlTreeBuild::BuildIndex(Job& job, const std::atomic<bool>& cancel)
 {
     Outcome outcome;
     XmlNodeIndexResult result;

@@ -24,7 +24,10 @@ public:
     struct Outcome
     {
         std::shared_ptr<const XmlNodeIndex> index;  // set when the tree was built
-        std::shared_ptr<OutputRow> row;             // the "XML Output" row otherwise
+        // The "XML Output" row: the error when there is no tree; with a tree,
+        // the validation's verdict, or none when there was nothing to
+        // validate beyond being well-formed.
+        std::shared_ptr<OutputRow> row;
     };
     using Done = std::function<void(Outcome outcome)>;
 
@@ -42,6 +45,7 @@ public:
 private:
     struct Job;
     static Outcome Build(Job& job, const std::atomic<bool>& cancel);
+    static Outcome BuildIndex(Job& job, const std::atomic<bool>& cancel);
 
     WorkerRun<Outcome> m_run;
     std::shared_ptr<const Job> m_job;

@@ -162,15 +162,19 @@ void CXMLTreeView::RebuildTree()
     }
     m_editEnabled = !services.settings || services.settings->editXMLTree != 0;
     // Either answer builds the same tree the same way: the answer decides
-    // only which items offer the node menu.
-    if (m_editEnabled && rows.Text().size() > kEditQuestionBytes
-        && ThePrompter().MessageBox(
-               tr("This file is larger than 16Kb. Enabling of editing the nodes in the XML Tree "
-                  "might take a few minutes to initialize. Click \"Yes\" to proceed or \"No\" "
-                  "to disable editing of nodes."),
-               Prompter::YesNo, Prompter::NoIcon)
-            == Prompter::IdNo)
-        m_editEnabled = false;
+    // only which items offer the node menu. It is asked once while the
+    // document is open, not again after every edit.
+    if (m_editEnabled && rows.Text().size() > kEditQuestionBytes) {
+        if (!m_editAnswer)
+            m_editAnswer =
+                ThePrompter().MessageBox(
+                    tr("This file is larger than 16Kb. Enabling of editing the nodes in the XML "
+                       "Tree might take a few minutes to initialize. Click \"Yes\" to proceed "
+                       "or \"No\" to disable editing of nodes."),
+                    Prompter::YesNo, Prompter::NoIcon)
+                != Prompter::IdNo;
+        m_editEnabled = *m_editAnswer;
+    }
     m_filter = services.settings ? XmlTreeFilter::FromSettings(*services.settings) : XmlTreeFilter();
     m_build->Start(std::move(rows), document->GetPathName(), document->Serial());
     m_buildClock.start();
@@ -189,7 +193,8 @@ void CXMLTreeView::Finish(std::shared_ptr<const XmlNodeIndex> index, std::shared
         expand(m_model->index(0, 0));
         if (output) {
             output->ClearTab(TabXmlOutput, true);
-            output->AddRow(XmlValidatedRow());
+            output->AddRow(row ? std::make_unique<OutputRow>(std::move(*row))
+                               : XmlValidatedRow());
         }
     } else if (row && output) {
         output->AddRow(std::make_unique<OutputRow>(std::move(*row)));

@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include <memory>
+#include <optional>
 
 class COrvaneDoc;
 class CXmlTreeBuild;
@@ -87,4 +88,6 @@ private:
     QElapsedTimer m_buildClock;
     XmlTreeFilter m_filter;
     bool m_editEnabled = true;
+    // The answer to the large-file question, once given.
+    std::optional<bool> m_editAnswer;
 };

@@ -2,29 +2,42 @@
 
 #include <gtest/gtest.h>
 
-TEST(CommandLine, ProjectOnlyForExactLowerCaseXpr)
+namespace {
+
+// "p:" for a project, "d:" for a document, in the order named.
+QStringList Describe(const std::vector<CommandLineRequest>& requests)
+{
+    QStringList out;
+    for (const CommandLineRequest& r : requests)
+        out.append((r.action == CommandLineRequest::OpenProject ? QStringLiteral("p:")
+                                                                : QStringLiteral("d:"))
+                   + r.path);
+    return out;
+}
+
+} // namespace
+
+TEST(CommandLine, EveryPathInOrderAndProjectsOnlyForExactLowerCaseXpr)
 {
     struct Case
     {
         QStringList arguments;
-        CommandLineRequest::Action action;
+        QStringList requests;
     };
     const Case cases[] = {
-        {{}, CommandLineRequest::None},
-        {{QString()}, CommandLineRequest::None},
-        {{QStringLiteral("a.xpr")}, CommandLineRequest::OpenProject},
-        {{QStringLiteral("/p/work/a.xpr")}, CommandLineRequest::OpenProject},
-        {{QStringLiteral("a.XPR")}, CommandLineRequest::OpenDocument},
-        {{QStringLiteral("a.xpr.bak")}, CommandLineRequest::OpenDocument},
-        {{QStringLiteral("/p/dir.xpr/file")}, CommandLineRequest::OpenDocument},
-        {{QStringLiteral("/p/dir.x/file")}, CommandLineRequest::OpenDocument},
-        {{QStringLiteral("page.html")}, CommandLineRequest::OpenDocument},
+        {{}, {}},
+        {{QString()}, {}},
+        {{QStringLiteral("a.xpr")}, {"p:a.xpr"}},
+        {{QStringLiteral("/p/work/a.xpr")}, {"p:/p/work/a.xpr"}},
+        {{QStringLiteral("a.XPR")}, {"d:a.XPR"}},
+        {{QStringLiteral("a.xpr.bak")}, {"d:a.xpr.bak"}},
+        {{QStringLiteral("/p/dir.xpr/file")}, {"d:/p/dir.xpr/file"}},
+        {{QStringLiteral("/p/dir.x/file")}, {"d:/p/dir.x/file"}},
+        {{QStringLiteral("page.html")}, {"d:page.html"}},
+        {{QStringLiteral("a.xml"), QString(), QStringLiteral("s.xpr"), QStringLiteral("b.css")},
+         {"d:a.xml", "p:s.xpr", "d:b.css"}},
     };
-    for (const Case& c : cases) {
-        const CommandLineRequest request = ParseCommandLine(c.arguments);
-        EXPECT_EQ(request.action, c.action) << c.arguments.join(u' ').toStdString();
-        if (c.action != CommandLineRequest::None) {
-            EXPECT_EQ(request.path, c.arguments.front());
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(Describe(ParseCommandLine(c.arguments)), c.requests)
+            << c.arguments.join(u' ').toStdString();
 }

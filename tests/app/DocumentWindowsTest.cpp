@@ -412,10 +412,10 @@ TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
     EXPECT_EQ(TreeStandIn::rebuilds, 1);  // nothing changed meanwhile
     ASSERT_TRUE(ClickTab(tabs, 0));
     QTest::keyClicks(View(), "<u/>");
-    // Switching saves first (the setting is on by default), then rebuilds.
+    // Switching rebuilds from the text; the file is left as it was.
     ASSERT_TRUE(ClickTab(tabs, 1));
     EXPECT_EQ(TreeStandIn::rebuilds, 2);
-    EXPECT_EQ(Read(path), QByteArray("<u/><t/>"));
+    EXPECT_EQ(Read(path), QByteArray("<t/>"));
 
     // A view that fails to be made leaves the strip where it was.
     ASSERT_TRUE(ClickTab(tabs, 0));
@@ -428,6 +428,8 @@ TEST_F(EditorFixture, ViewTabsSwitchKindsCollapseSplitsAndRebuildOnlyAfterEdits)
 TEST_F(EditorFixture, SwitchingViewsSavesFirstUnlessReadOnlyAndAskedNamesDecideTheTabs)
 {
     Start();
+    // A profile that turned saving before a switch on.
+    theApp.saveOnSwitch = 1;
     OfferStandIns(true, false);
     ASSERT_TRUE(Run(ID_FILE_NEW));
     Settle();
@@ -556,4 +558,47 @@ TEST_F(EditorFixture, RedoAnswersCtrlYAndCtrlShiftZInTheText)
         QTest::keyClick(view, redo.key, redo.modifiers);
         EXPECT_EQ(view->Line(0), "abc") << redo.name;
     }
+}
+
+TEST_F(EditorFixture, ALongLineOpensWholeOrSplitAndASplitTextAsksBeforeItIsLost)
+{
+    // An attribute value and an entity reference where a split would land.
+    QByteArray line = "<r a=\"";
+    while (line.size() < 1020)
+        line += 'v';
+    line += "x&amp;y\">" + QByteArray(3000, 't') + "</r>";
+    const QString path = Write(QStringLiteral("long.xml"), line + "\n");
+    Start();
+
+    // Split: the caption says the text is not the file, closing asks, and
+    // No leaves the file as it was.
+    prompter.ExpectMessage(0);
+    theApp.OpenDocumentFile(path);
+    Settle();
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_GT(Doc()->TextBuffer().LineCount(), 2);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Frame()->windowTitle().endsWith(QStringLiteral(" *")))
+        << Frame()->windowTitle().toStdString();
+    prompter.ExpectMessage(Prompter::IdNo);
+    EXPECT_TRUE(Run(ID_FILE_CLOSE));
+    Settle();
+    EXPECT_EQ(OpenWindows(), 0);
+    EXPECT_EQ(Read(path), line + "\n");
+
+    // Whole: one line as in the file, unchanged, and the caret and typing
+    // work at its far end.
+    prompter.ExpectMessage(1);
+    theApp.OpenDocumentFile(path);
+    Settle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(Doc()->TextBuffer().LineCount(), 2);
+    EXPECT_EQ(Doc()->TextBuffer().Line(0), line.toStdString());
+    EXPECT_FALSE(Doc()->IsModified());
+    QTest::keyClick(View(), Qt::Key_End);
+    EXPECT_EQ(View()->CursorPos(), (TextPoint{int(line.size()), 0}));
+    QTest::keyClicks(View(), "<!---->");
+    EXPECT_EQ(Doc()->TextBuffer().LineLength(0), int(line.size()) + 7);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), line + "<!---->\n");
 }

@@ -2,6 +2,7 @@
 #include "ListClicks.h"
 
 #include "document/SplitterWnd.h"
+#include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
 #include "framework/OutputSink.h"
 #include "output/OutputBar.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QWheelEvent>
@@ -266,10 +268,29 @@ TEST_F(EditorFixture, FindAndReplaceKeysReachTheSourceView)
     press(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(selection(), (std::array{4, 0, 7, 0}));
 
-    prompter.ExpectDialog([](QDialog&) { return int(QDialog::Rejected); });
+    prompter.ExpectMessage(Prompter::IdOK);  // nothing more to replace
+    prompter.ExpectDialog([](QDialog& d) {
+        auto* what = d.findChild<QComboBox*>(QStringLiteral("FindWhat"));
+        auto* with = d.findChild<QComboBox*>(QStringLiteral("ReplaceWith"));
+        auto* all = d.findChild<QPushButton*>(QStringLiteral("replaceAll"));
+        if (!what || !with || !all) {
+            ADD_FAILURE() << "no texts or Replace All button";
+            return int(QDialog::Rejected);
+        }
+        what->setEditText(QStringLiteral("two"));
+        with->setEditText(QStringLiteral("2"));
+        // The found word is selected, which makes the selection the scope.
+        if (auto* wholeFile = d.findChild<QRadioButton*>(QStringLiteral("scopeWholeFile")))
+            wholeFile->setChecked(true);
+        all->click();
+        d.reject();
+        return d.result();
+    });
     press(Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(prompter.DialogTitles(),
               (std::vector<QString>{QStringLiteral("Find"), QStringLiteral("Replace")}));
+    EXPECT_EQ(view->Buffer()->Line(0), "one 2");
+    EXPECT_EQ(TheMainFrame()->StatusMessage(), QStringLiteral("2 occurrence(s) replaced."));
 }
 
 TEST_F(EditorFixture, OutputWindowSizesAreKeptUnderTheirOwnSection)

@@ -257,3 +257,62 @@ TEST_F(FileWatchTest, AReloadThatFailsKeepsTheTextAndAReloadKeepsTheCaret)
     document->ReloadFromDisk();
     EXPECT_EQ(View()->CursorPos(), (TextPoint{1, 2}));
 }
+
+TEST_F(FileWatchTest, AFileDeletedOrMovedAwayMarksTheTextChangedUntilItIsBack)
+{
+    Start();
+    theApp.clearOutput = 0;
+    COutputBar* output = TheMainFrame()->OutputWindow();
+    // The newest row of the tab comes first.
+    const auto lastRow = [output] {
+        return output->RowCount(TabApplication) > 0 ? output->ItemRow(0)->text : QString();
+    };
+    const struct
+    {
+        const char* name;
+        const char* away;  // sends the file away; $1 is its path
+        bool edited;
+    } cases[] = {
+        {"moved to another folder, edited", "mkdir -p \"$1.d\" && mv \"$1\" \"$1.d/x\"", true},
+        {"deleted, unedited", "rm \"$1\"", false},
+    };
+    int name = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrvaneDoc* document = Open(QStringLiteral("g%1.txt").arg(++name), "the only copy");
+        ASSERT_TRUE(document && document->IsWatching());
+        const QString path = document->GetPathName();
+        const std::size_t asked = prompter.Messages().size();
+        if (c.edited)
+            QTest::keyClicks(View(), "my ");
+        ChangeOutside(QString::fromLatin1(c.away), path);
+        ASSERT_TRUE(WaitUntil([&] {
+            return lastRow()
+                   == QStringLiteral("The file %1 was deleted or moved by another program.")
+                          .arg(path);
+        })) << lastRow().toStdString();
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_TRUE(Frame()->windowTitle().endsWith(QStringLiteral(" *")));
+        // Closing asks; Cancel keeps the window and its text.
+        prompter.ExpectMessage(Prompter::IdCancel);
+        EXPECT_TRUE(Run(ID_FILE_CLOSE));
+        ASSERT_EQ(OpenWindows(), name);
+        EXPECT_FALSE(QFile::exists(path));
+
+        // Back again: an unedited text reloads silently; edits are asked about.
+        if (c.edited)
+            prompter.ExpectMessage(Prompter::IdNo);
+        ChangeOutside(QStringLiteral("printf 'back' > \"$1\""), path);
+        if (c.edited) {
+            ASSERT_TRUE(WaitUntil([&] { return prompter.Messages().size() == asked + 2; }));
+            EXPECT_EQ(prompter.Messages().back().text, ReloadQuestion(path));
+            Settle();
+            EXPECT_EQ(TextOf(document), "my the only copy");
+            EXPECT_TRUE(document->IsModified());
+        } else {
+            EXPECT_TRUE(Reloaded(document, "back"));
+            EXPECT_FALSE(document->IsModified());
+            EXPECT_EQ(prompter.Messages().size(), asked + 1);
+        }
+    }
+}

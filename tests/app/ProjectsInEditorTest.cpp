@@ -12,9 +12,13 @@
 #include "project/ProjectTreeCtrl.h"
 #include "project/Workspace.h"
 #include "resources/commands.h"
+#include "search/FindInFilesDlg.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -113,6 +117,112 @@ TEST_F(EditorFixture, AProjectFileOnTheCommandLineOpensAsAProject)
     EXPECT_EQ(LastApplicationRow()->result, QStringLiteral("Success"));
     ASSERT_NE(theApp.RecentProjects(), nullptr);
     EXPECT_EQ((*theApp.RecentProjects())[0], site);
+}
+
+TEST_F(EditorFixture, EveryFileOnTheCommandLineOpensAndOneMissingIsToldAndSkipped)
+{
+    const QString a = Write(QStringLiteral("a.xml"), "<a/>");
+    const QString b = Write(QStringLiteral("b.css"), "b {}");
+    const QString site = Write(QStringLiteral("site.xpr"), "<?xml version=\"1.0\"?><project/>");
+    prompter.ExpectMessage(Prompter::IdOK);
+    Start({a, dir.filePath(QStringLiteral("gone.xml")), site, b});
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_TRUE(prompter.Messages()[0].text.startsWith(QStringLiteral("Cannot open the file")))
+        << prompter.Messages()[0].text.toStdString();
+    EXPECT_EQ(OpenWindows(), 2);
+    EXPECT_EQ(MiscNames(), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.css")}));
+    QStringList projects;
+    for (const auto& project : Space().projects)
+        projects << project->FullPath();
+    EXPECT_TRUE(projects.contains(site)) << projects.join(u',').toStdString();
+    EXPECT_EQ(projects.size(), 2);
+    // The last one named is the one in front.
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetPathName(), b);
+}
+
+TEST_F(EditorFixture, OpenAndFindInFilesStartBesideTheActiveDocumentOrProjectNode)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("sub/site"));
+    const QString a = Write(QStringLiteral("sub/a.xml"), "<a/>");
+    const QString site =
+        Write(QStringLiteral("sub/site/site.xpr"), "<?xml version=\"1.0\"?><project/>");
+    Start();
+    const auto startFolders = [this] {
+        prompter.ExpectOpenFiles({false, {}, false, 6});
+        Run(ID_FILE_OPEN);
+        QString root;
+        prompter.ExpectDialog([&root](QDialog& d) {
+            root = dynamic_cast<CFindInFilesDlg&>(d).RootPathCombo()->currentText();
+            return int(QDialog::Rejected);
+        });
+        Run(ID_SEARCH_FIND_IN_FILES);
+        return QStringList({prompter.FileRequests().back().folder, root});
+    };
+    // Nothing open: the file dialog's own choice, and the remembered root.
+    EXPECT_EQ(startFolders().front(), QString());
+
+    theApp.OpenDocumentFile(a);
+    Settle();
+    EXPECT_EQ(startFolders(),
+              QStringList({dir.filePath(QStringLiteral("sub/")), dir.filePath(QStringLiteral("sub"))}));
+
+    // A project node chosen in the explorer, while the explorer has the keyboard.
+    ASSERT_TRUE(theApp.LoadProject(site));
+    CProject* project = Space().activeProject;
+    ASSERT_NE(project, nullptr);
+    CProjectTreeCtrl* tree = TheMainFrame()->ProjectBar()->Tree();
+    tree->setCurrentItem(static_cast<QTreeWidgetItem*>(project->treeNode));
+    tree->setFocus();
+    Settle();
+    ASSERT_EQ(Space().currentItem, project);
+    EXPECT_EQ(startFolders(), QStringList({dir.filePath(QStringLiteral("sub/site/")),
+                                           dir.filePath(QStringLiteral("sub/site"))}));
+}
+
+TEST_F(EditorFixture, RenamingAFileWithF2TypingAndEnterRenamesItAndSaysNothingElse)
+{
+    const QString old = Write(QStringLiteral("old.xml"), "<a/>");
+    const QString site = Write(QStringLiteral("site.xpr"),
+                               "<?xml version=\"1.0\"?><project><file name=\"old.xml\" path=\""
+                                   + QDir(dir.path()).absolutePath().toUtf8() + "/\"/></project>");
+    Start({site});
+    CProject* project = Space().activeProject;
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->files.size(), 1u);
+    CProjectFile* node = project->files.front().get();
+    CProjectTreeCtrl* tree = TheMainFrame()->ProjectBar()->Tree();
+    tree->setCurrentItem(static_cast<QTreeWidgetItem*>(node->treeNode));
+    tree->setFocus();
+    Settle();
+
+    // The whole gesture by keys, as the user gives it; any question or
+    // message on the way fails the test.
+    QTest::keyClick(tree, Qt::Key_F2);
+    ASSERT_TRUE(tree->IsEditingLabel());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("new.xml"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(tree->IsEditingLabel());
+    EXPECT_FALSE(QFileInfo::exists(old));
+    EXPECT_EQ(Read(dir.filePath(QStringLiteral("new.xml"))), "<a/>");
+    EXPECT_EQ(node->name, QStringLiteral("new.xml"));
+    // Enter ended the edit; it opened nothing.
+    EXPECT_EQ(OpenWindows(), 0);
+    EXPECT_TRUE(prompter.Messages().empty());
+    const OutputRow* row = LastApplicationRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->image, int(ImageError)) << row->text.toStdString();
+
+    // Enter on the entry, not in an edit, still opens it.
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(OpenWindows(), 1);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetPathName(), dir.filePath(QStringLiteral("new.xml")));
 }
 
 TEST_F(EditorFixture, AProjectFileThatCannotBeReadLeavesTheEditorRunning)

@@ -162,6 +162,29 @@ TEST_F(XmlTreeViewTest, TabBuildsOnFirstSwitchAndAgainOnlyAfterAnEdit)
     EXPECT_EQ(Labels(*tree), QStringList({"<a>", "  <z>", "  <b>", "    <c>"}));
 }
 
+TEST_F(XmlTreeViewTest, SwitchingLeavesTheFileAloneUnlessSavingBeforeASwitchIsOn)
+{
+    const QByteArray original = "<a>\n</a>\n";
+    Open(original);  // a new profile
+    const QString path = dir.filePath(QStringLiteral("t.xml"));
+    View()->SetCursorPos({0, 1});
+    QTest::keyClicks(View(), "<z/>");
+    CXMLTreeView* tree = ShowTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Labels(*tree), QStringList({"<a>", "  <z>"}));
+    EXPECT_EQ(Read(path), original);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(Frame()->windowTitle().endsWith(QStringLiteral(" *")))
+        << Frame()->windowTitle().toStdString();
+
+    // The setting keeps its meaning for a profile that turned it on.
+    theApp.saveOnSwitch = 1;
+    ASSERT_TRUE(Frame()->ShowView(Doc(), kSource));
+    ASSERT_NE(ShowTree(), nullptr);
+    EXPECT_EQ(Read(path), "<a>\n<z/></a>\n");
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
 TEST_F(XmlTreeViewTest, ItemsShowTheirKindsAsLabelsBoldAndIcons)
 {
     Open("<?xml version=\"1.0\"?>\n"
@@ -304,6 +327,13 @@ TEST_F(XmlTreeViewTest, LargerThan16KbAsksAboutEditingAndNoLeavesTheMenuOnlyOnTh
         EXPECT_EQ(labels.mid(0, 2), QStringList({"<r>", "  <e>"}));
         EXPECT_TRUE(tree->HasNodeMenu(Root(*tree)));
         EXPECT_EQ(tree->HasNodeMenu(Item(*tree, QStringLiteral("<e>"))), c.elementMenu);
+
+        // The answer holds for the document's later builds, as after an edit.
+        QSignalSpy builds(tree, &CXMLTreeView::BuildEnded);
+        tree->RebuildTree();
+        ASSERT_TRUE(WaitUntil([&] { return builds.count() == 1; }, 20000));
+        EXPECT_EQ(prompter.Messages().size(), asked + (c.answer != 0 ? 1 : 0));
+        EXPECT_EQ(tree->HasNodeMenu(Item(*tree, QStringLiteral("<e>"))), c.elementMenu);
     }
 }
 
@@ -321,6 +351,43 @@ TEST_F(XmlTreeViewTest, TextThatIsNotWellFormedLeavesTheTreeEmptyWithTheParsersR
     EXPECT_GT(row->column, 0);
     EXPECT_EQ(row->lineText, QStringLiteral("</a>"));
     EXPECT_EQ(row->document, Doc()->Serial());
+}
+
+TEST_F(XmlTreeViewTest, TheTreeOfADocumentWithAGrammarReportsWhatValidationSays)
+{
+    Write(QStringLiteral("t.dtd"), "<!ELEMENT a (b)>\n<!ELEMENT b EMPTY>\n");
+    Open("<?xml version=\"1.0\"?>\n<!DOCTYPE a SYSTEM \"t.dtd\">\n<a>\n  <c/>\n</a>\n");
+    ASSERT_TRUE(Run(ID_TOOLS_VALIDATE_FILE));
+    ASSERT_TRUE(WaitUntil([] { return !Doc()->IsValidating(); }, 20000));
+    Settle();
+    const OutputRow* row = LatestXmlRow();
+    ASSERT_NE(row, nullptr);
+    const QString verdict = row->text;
+    EXPECT_TRUE(verdict.contains(QStringLiteral("No declaration for element c")))
+        << verdict.toStdString();
+
+    // The tree is shown, as the text is well-formed, and the row stays.
+    CXMLTreeView* tree = ShowTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Labels(*tree), QStringList({"<a>", "  <c>"}));
+    row = LatestXmlRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Output()->RowCount(TabXmlOutput), 1);
+    EXPECT_EQ(row->text, verdict);
+    EXPECT_EQ(row->image, int(ImageError));
+    EXPECT_EQ(row->line, 4);
+
+    // Made valid, the build says so as validation does.
+    ASSERT_TRUE(Frame()->ShowView(Doc(), kSource));
+    View()->SetCursorPos({3, 3});
+    QTest::keyClick(View(), Qt::Key_Delete);
+    QTest::keyClick(View(), 'b');
+    tree = ShowTree();
+    ASSERT_NE(tree, nullptr);
+    row = LatestXmlRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text, QStringLiteral("XML Validated."));
+    EXPECT_EQ(row->image, int(ImageSuccess));
 }
 
 TEST_F(XmlTreeViewTest, OnlyElementItemsOpenTheElementMenu)
@@ -500,7 +567,7 @@ TEST_F(XmlTreeViewTest, SwitchingBackStopsABuildAndTheNextSwitchBuildsAgain)
     EXPECT_EQ(builds.count(), 0);
     EXPECT_EQ(Output()->RowCount(TabXmlOutput), 0);
 
-    prompter.ExpectMessage(Prompter::IdNo);
+    // The large-file question was answered for this document already.
     ASSERT_TRUE(Frame()->ShowView(Doc(), kTree));
     EXPECT_TRUE(tree->IsBuilding());
     ASSERT_TRUE(WaitUntil([&] { return builds.count() == 1; }, 20000));

@@ -569,7 +569,7 @@ TEST(FindInFilesCommandLineTest, RecognisesTheCommandAndDescribesIt)
     EXPECT_FALSE(IsFindInFilesCommand({}));
     EXPECT_FALSE(IsFindInFilesCommand({"file.xml", "--find-in-files"}));
     const std::string usage = CommandLineUsage();
-    for (const char* word : {"orvane [FILE]", "--find-in-files", "--root", "--types", "--subfolders",
+    for (const char* word : {"orvane [FILE...]", "--find-in-files", "--root", "--types", "--subfolders",
                              "--match-case", "--whole-word", "--help", "Find what", "Root path",
                              "File types", "Search subfolders", "Match case",
                              "Match whole word only"})

@@ -386,6 +386,69 @@ TEST(FindReplace, ReplaceAllOverTheFileEndsWithOneMessage)
               QStringLiteral("dog"));
 }
 
+TEST(FindReplace, ReplaceAllOverTheWholeFileStartsAtTheTopWhereverTheCaretIs)
+{
+    const Lines text = {"<section>", "  a section here", "</section>"};
+    const struct
+    {
+        const char* name;
+        TextPoint caret;
+        bool findFirst;  // a match shown by Find Next before Replace All
+    } cases[] = {
+        {"caret at the top", {0, 0}, false},
+        {"caret in the middle", {6, 1}, false},
+        {"caret at the end", {10, 2}, false},
+        {"after Find Next", {6, 1}, true},
+    };
+    for (const auto& c : cases) {
+        FindFixture f(text);
+        f.Place(c.caret);
+        f.prompter.ExpectMessage(Prompter::IdOK);
+        int replaced = -1;
+        f.prompter.ExpectDialog([&](QDialog& d) {
+            Combo(d, "FindWhat")->setEditText(QStringLiteral("section"));
+            Combo(d, "ReplaceWith")->setEditText(QStringLiteral("sect"));
+            if (c.findFirst)
+                Click(d, "&Find Next");
+            Click(d, "Replace &All");
+            replaced = dynamic_cast<CReplaceDlg&>(d).replacedCount;
+            Click(d, "Cancel");
+            return d.result();
+        });
+        f.Run(ID_EDIT_REPLACE);
+        EXPECT_EQ(f.Text(), Lines({"<sect>", "  a sect here", "</sect>"})) << c.name;
+        EXPECT_EQ(replaced, 3) << c.name;
+        // The one message says the last search found nothing more.
+        ASSERT_EQ(f.prompter.Messages().size(), 1u) << c.name;
+        EXPECT_EQ(f.prompter.Messages()[0].text, QStringLiteral("Cannot find string\"section\""))
+            << c.name;
+    }
+}
+
+TEST(FindReplace, ReplaceAllIsOneUndoStepBeyondTheHistorysLimit)
+{
+    // 600 matches are 1,200 records: in steps of two the history's limit
+    // would drop the first ones, so only one group brings the text back.
+    const Lines before(300, "cat and cat");
+    FindFixture f(before);
+    f.Place({5, 150});
+    f.prompter.ExpectMessage(Prompter::IdOK);
+    f.prompter.ExpectDialog([](QDialog& d) {
+        Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
+        Combo(d, "ReplaceWith")->setEditText(QStringLiteral("dog"));
+        Click(d, "Replace &All");
+        EXPECT_EQ(dynamic_cast<CReplaceDlg&>(d).replacedCount, 600);
+        Click(d, "Cancel");
+        return d.result();
+    });
+    f.Run(ID_EDIT_REPLACE);
+    EXPECT_EQ(f.Text(), Lines(300, "dog and dog"));
+    EXPECT_EQ(f.UndoLabel(), QStringLiteral("Replace"));
+    f.Run(ID_EDIT_UNDO);
+    EXPECT_EQ(f.Text(), before);
+    EXPECT_FALSE(f.buffer.CanUndo());
+}
+
 TEST(FindReplace, SearchDoesNotWrapButStartsOverAfterAFailure)
 {
     FindFixture f({"cat x cat"});
@@ -538,7 +601,7 @@ TEST(FindReplace, ReadOnlyBufferIsSearchedButNeverChanged)
     f.prompter.ExpectDialog(FindScript("cat"));
     f.Run(ID_EDIT_FIND);
     ExpectFound(f.view, {0, 0}, {3, 0});
-    EXPECT_FALSE(f.view.ReplaceSelection("dog"));
+    EXPECT_FALSE(f.view.ReplaceSelection("dog", ActionDeleteSelection));
     EXPECT_EQ(f.Text(), Lines({"cat"}));
     EXPECT_FALSE(f.buffer.CanUndo());
 }

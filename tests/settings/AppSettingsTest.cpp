@@ -40,7 +40,8 @@ TEST(AppSettings, FreshProfileYieldsDefaults)
     EXPECT_EQ(s.editor.fontSize, 10);
     for (int i = 1; i <= StyleSlotCount; ++i)
         EXPECT_EQ(s.editor.colour[size_t(i)], AutomaticColor) << "slot " << i;
-    for (int flag : {s.clearOutput, s.reloadFiles, s.saveOnSwitch, s.showFilePaths,
+    EXPECT_EQ(s.saveOnSwitch, 0);
+    for (int flag : {s.clearOutput, s.reloadFiles, s.showFilePaths,
                      s.showFolderPaths, s.showProjectPaths, s.foldersFirst, s.showAttributes,
                      s.showText, s.showComments, s.editXMLTree})
         EXPECT_EQ(flag, 1);
@@ -70,7 +71,7 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
     }
     s.clearOutput = 0;
     s.reloadFiles = 0;
-    s.saveOnSwitch = 0;
+    s.saveOnSwitch = 1;  // against its default of 0
     s.showFilePaths = 0;
     s.showFolderPaths = 0;
     s.showProjectPaths = 0;
@@ -97,7 +98,7 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
     const AppSettings r = Loaded(reread);
     EXPECT_EQ(r.clearOutput, 0);
     EXPECT_EQ(r.reloadFiles, 0);
-    EXPECT_EQ(r.saveOnSwitch, 0);
+    EXPECT_EQ(r.saveOnSwitch, 1);
     EXPECT_EQ(r.showFilePaths, 0);
     EXPECT_EQ(r.showFolderPaths, 0);
     EXPECT_EQ(r.showProjectPaths, 0);

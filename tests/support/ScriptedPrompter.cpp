@@ -33,6 +33,21 @@ int ScriptedPrompter::MessageBox(const QString& text, Buttons buttons, Icon icon
     return scripted.answer;
 }
 
+int ScriptedPrompter::Choose(const QString& text, const QStringList& choices, int defaultChoice,
+                             Icon icon)
+{
+    m_seenMessages.push_back({text, OK, icon, choices, defaultChoice});
+    if (m_messages.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text.toStdString();
+        return int(choices.size()) - 1;
+    }
+    ScriptedAnswer scripted = std::move(m_messages.front());
+    m_messages.pop_front();
+    if (scripted.whileOpen)
+        scripted.whileOpen();
+    return scripted.answer;
+}
+
 Prompter::FileAnswer ScriptedPrompter::AskOpenFileNames(const FileRequest& request)
 {
     m_seenFiles.push_back(request);

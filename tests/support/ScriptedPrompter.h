@@ -16,12 +16,15 @@ public:
         QString text;
         Buttons buttons;
         Icon icon;
+        QStringList choices;  // a question with buttons of its own
+        int defaultChoice = -1;
     };
 
     ScriptedPrompter();   // installs itself
     ~ScriptedPrompter() override;  // uninstalls; fails on unused answers
 
-    // whileOpen runs while the box is up, before the answer is given.
+    // whileOpen runs while the box is up, before the answer is given. For a
+    // question with buttons of its own the answer is the chosen index.
     void ExpectMessage(int answer, std::function<void()> whileOpen = {})
     {
         m_messages.push_back({answer, std::move(whileOpen)});
@@ -37,6 +40,8 @@ public:
     const std::vector<QString>& DialogTitles() const { return m_seenDialogs; }
 
     int MessageBox(const QString& text, Buttons buttons, Icon icon) override;
+    int Choose(const QString& text, const QStringList& choices, int defaultChoice,
+               Icon icon) override;
     FileAnswer AskOpenFileNames(const FileRequest& request) override;
     FileAnswer AskSaveFileName(const FileRequest& request) override;
     QString AskFolder(QWidget* parent, const QString& title, const QString& start) override;

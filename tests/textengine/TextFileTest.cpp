@@ -25,6 +25,11 @@ using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 using CaseNaming::PrintTo;
 
+// The answers to the long-line question, by button.
+constexpr int kSplitLines = 0;
+constexpr int kKeepLinesWhole = 1;
+constexpr int kStopLoading = 2;
+
 std::string X(size_t n) { return std::string(n, 'x'); }
 std::string Y(size_t n) { return std::string(n, 'y'); }
 
@@ -272,20 +277,44 @@ INSTANTIATE_TEST_SUITE_P(Terminators, LoadTest, testing::ValuesIn(TerminatorCase
 INSTANTIATE_TEST_SUITE_P(LongLines, LoadTest, testing::ValuesIn(LongLineCases()),
                          CaseName<LoadCase>);
 
-TEST_F(TextFileTest, LongLinesAreBrokenAfterOneQuestion)
+TEST_F(TextFileTest, LongLinesAreBrokenOrKeptWholeAfterOneQuestion)
 {
-    const QString path = Write(QStringLiteral("long.txt"), X(1100) + "\n" + Y(2000) + "\n");
-    prompter.ExpectMessage(Prompter::IdOK);
+    const std::string content = X(1100) + "\n" + Y(2000) + "\n";
+    const QString path = Write(QStringLiteral("long.txt"), content);
+    prompter.ExpectMessage(kSplitLines);
     ASSERT_TRUE(buffer.LoadFile(path, -1, true));
     EXPECT_EQ((std::vector<size_t>{1025, 75, 1025, 975, 0}), Lengths(LinesOf(buffer)));
+    // Split lines are not the file: the text counts as changed, and no undo
+    // makes it count as the file again.
+    EXPECT_TRUE(buffer.IsModified());
     ASSERT_EQ(1u, prompter.Messages().size());
     const ScriptedPrompter::Message& message = prompter.Messages().front();
     EXPECT_EQ("The file 'long.txt' contains one or more line(s) with more than 1024 "
               "characters. To split these lines, press OK. Otherwise, press Cancel to stop "
-              "loading the file.",
+              "loading the file.\n\nSplitting changes the text: a line may break inside a "
+              "name or a value. To keep every line whole, press Open without splitting.",
               message.text.toStdString());
-    EXPECT_EQ(Prompter::OKCancel, message.buttons);
+    EXPECT_EQ(message.choices,
+              QStringList({QStringLiteral("OK"), QStringLiteral("Open without splitting"),
+                           QStringLiteral("Cancel")}));
+    EXPECT_EQ(message.defaultChoice, kKeepLinesWhole);
     EXPECT_EQ(Prompter::IconExclamation, message.icon);
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(buffer.InsertEdit(nullptr, 0, 0, "x", endLine, endChar, ActionTyping));
+    TextPoint point;
+    ASSERT_TRUE(buffer.Undo(point));
+    EXPECT_TRUE(buffer.IsModified());
+
+    // Kept whole, the text is the file and saves back byte for byte.
+    buffer.Clear();
+    prompter.ExpectMessage(kKeepLinesWhole);
+    ASSERT_TRUE(buffer.LoadFile(path, -1, true));
+    EXPECT_EQ((std::vector<size_t>{1100, 2000, 0}), Lengths(LinesOf(buffer)));
+    EXPECT_FALSE(buffer.IsModified());
+    EXPECT_EQ(2u, prompter.Messages().size());
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    ASSERT_TRUE(buffer.SaveFile(out, -1, true));
+    EXPECT_TRUE(Read(out) == content) << "saved bytes differ";
 }
 
 TEST_F(TextFileTest, NoQuestionWithoutLongLinesOrWhenNotAsking)
@@ -330,7 +359,7 @@ TEST_P(CancelTest, CancelledLoadLeavesAnEmptyBufferAndResetsTheViews)
     const CancelCase& c = GetParam();
     Listener listener;
     buffer.AttachView(&listener);
-    prompter.ExpectMessage(Prompter::IdCancel);
+    prompter.ExpectMessage(kStopLoading);
     EXPECT_FALSE(buffer.LoadFile(Write(QStringLiteral("long.txt"), c.content), -1, true));
     EXPECT_FALSE(buffer.IsLoaded());
     EXPECT_EQ(0, buffer.LineCount());
@@ -362,7 +391,7 @@ TEST_F(TextFileTest, CancelledReloadLeavesNothingToUndo)
     ASSERT_TRUE(buffer.InsertEdit(nullptr, 0, 0, "edit", endLine, endChar, ActionTyping));
     ASSERT_TRUE(buffer.InsertEdit(nullptr, 0, 4, "ed", endLine, endChar, ActionTyping));
     buffer.Clear();
-    prompter.ExpectMessage(Prompter::IdCancel);
+    prompter.ExpectMessage(kStopLoading);
     ASSERT_FALSE(buffer.LoadFile(Write(QStringLiteral("long.txt"), X(2000)), -1, true));
     EXPECT_EQ(0, buffer.LineCount());
     EXPECT_FALSE(buffer.CanRedo());
@@ -381,7 +410,7 @@ TEST_F(TextFileTest, AReloadThatFailsLeavesTheTextAsItWas)
     buffer.AttachView(&listener);
 
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    prompter.ExpectMessage(Prompter::IdCancel);
+    prompter.ExpectMessage(kStopLoading);
     for (const QString& path : {dir.filePath(QStringLiteral("missing.txt")),
                                 dir.filePath(QStringLiteral("folder")),
                                 Write(QStringLiteral("long.txt"), X(2000))}) {

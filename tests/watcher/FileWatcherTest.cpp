@@ -24,27 +24,32 @@
 
 namespace {
 
-// Counts the callbacks per id; they arrive on the worker thread.
+// Counts the callbacks per id, changes and disappearances apart; they arrive
+// on the worker thread.
 class Calls
 {
 public:
     FileWatcher::Notify Recorder()
     {
-        return [this](int id, const QString&) {
+        return [this](int id, const QString&, bool gone) {
             std::lock_guard lock(m_lock);
-            ++m_counts[id];
+            ++(gone ? m_gone : m_counts)[id];
         };
     }
-    int Count(int id) const
-    {
-        std::lock_guard lock(m_lock);
-        const auto it = m_counts.find(id);
-        return it == m_counts.end() ? 0 : it->second;
-    }
+    int Count(int id) const { return Find(m_counts, id); }
+    int Gone(int id) const { return Find(m_gone, id); }
 
 private:
+    int Find(const std::map<int, int>& counts, int id) const
+    {
+        std::lock_guard lock(m_lock);
+        const auto it = counts.find(id);
+        return it == counts.end() ? 0 : it->second;
+    }
+
     mutable std::mutex m_lock;
     std::map<int, int> m_counts;
+    std::map<int, int> m_gone;
 };
 
 void OnOtherThread(const std::function<void()>& change)
@@ -243,18 +248,29 @@ TEST_F(FileWatcherTest, ChangingAnotherFileInTheFolderNotifiesNothing)
     EXPECT_EQ(m_calls.Count(id), 0);
 }
 
-TEST_F(FileWatcherTest, ADeletedFileIsReportedOnlyOnceItIsBack)
+TEST_F(FileWatcherTest, AFileDeletedOrMovedAwayIsSaidOnceAndItsReturnIsAChange)
 {
     const QString path = MakeFile(QStringLiteral("doc.xml"));
     const int id = Watch(path);
     OnOtherThread([&] { ASSERT_TRUE(QFile::remove(path)); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Gone(id) == 1; }));
     Settle(QString());
+    EXPECT_EQ(m_calls.Gone(id), 1);
     EXPECT_EQ(m_calls.Count(id), 0);
 
     OnOtherThread([&] { WriteBytes(path, "<a>back</a>\n"); });
     EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 1; }));
+
+    // Moved into another folder, then back as it was.
+    QDir().mkpath(m_dir.filePath(QStringLiteral("away")));
+    const QString away = m_dir.filePath(QStringLiteral("away/doc.xml"));
+    OnOtherThread([&] { ASSERT_TRUE(QFile::rename(path, away)); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Gone(id) == 2; }));
+    OnOtherThread([&] { ASSERT_TRUE(QFile::rename(away, path)); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 2; }));
     Settle(QString());
-    EXPECT_EQ(m_calls.Count(id), 1);
+    EXPECT_EQ(m_calls.Gone(id), 2);
+    EXPECT_EQ(m_calls.Count(id), 2);
 }
 
 TEST_F(FileWatcherTest, FoldersDifferingOnlyInCaseAreDifferent)

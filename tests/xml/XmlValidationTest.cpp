@@ -2,13 +2,16 @@
 // the first error is reported, which DTD or schema is used, and that a
 // hostile document neither runs away nor reaches the network.
 
+#include "xml/XmlLibrary.h"
 #include "xml/XmlSourceValidation.h"
 #include "xml/XmlValidation.h"
 
 #include "CaseName.h"
 #include "FileBytes.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -442,3 +445,38 @@ TEST_F(XmlValidationTest, ACancelledJobStopsAndSaysSo)
 }
 
 }  // namespace
+
+TEST_F(XmlValidationTest, ACatalogEntryAddedWhileRunningIsFoundByTheNextValidation)
+{
+    // This process's catalogs, put back afterwards for the other tests.
+    const QByteArray before = qgetenv("XML_CATALOG_FILES");
+    const bool hadBefore = qEnvironmentVariableIsSet("XML_CATALOG_FILES");
+    const QString catalog = Path("catalog.xml");
+    Write("catalog.xml", "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\"/>\n");
+    qputenv("XML_CATALOG_FILES", catalog.toLocal8Bit());
+    Write("local.dtd", "<!ELEMENT doc EMPTY>\n");
+    const std::string doc = "<!DOCTYPE doc PUBLIC \"-//Orvane//DTD Late//EN\"\n"
+                            "  \"http://127.0.0.1:9/late.dtd\">\n<doc/>\n";
+    const XmlValidationResult unknown = Validate(doc);
+    EXPECT_FALSE(unknown.valid);
+    EXPECT_TRUE(unknown.error.reason.contains(QStringLiteral("network"))) << unknown.error;
+
+    // As a package installing a DTD would: the catalog is rewritten.
+    Write("catalog.xml",
+          "<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n"
+          "  <public publicId=\"-//Orvane//DTD Late//EN\" uri=\"local.dtd\"/>\n"
+          "</catalog>\n");
+    QFile file(catalog);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    const XmlValidationResult found = Validate(doc);
+    EXPECT_TRUE(found.valid) << found.error;
+
+    if (hadBefore)
+        qputenv("XML_CATALOG_FILES", before);
+    else
+        qunsetenv("XML_CATALOG_FILES");
+    RefreshXmlCatalogsIfChanged();
+}
