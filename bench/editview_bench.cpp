@@ -1,9 +1,11 @@
 // Typing latency of the editing view: a character typed at the top of a
-// file, from the key event to the visible rows painted into an image.
+// file, from the key event to the visible rows painted into an image; also
+// at the start of a 10 MB line.
 //
 //   editview_bench [--benchmark_...] [CORPUS_DIR]
 
 #include "BenchSupport.h"
+#include "framework/UnattendedPrompter.h"
 #include "syntax/Colouring.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextEditView.h"
@@ -37,7 +39,8 @@ void KeystrokeBench(benchmark::State& state, const char* file, const char* media
                     const char* p99Figure)
 {
     CTextBuffer buffer;
-    if (!buffer.LoadFile(QPath(CorpusPath(file)), -1, false)) {
+    // Asked about long lines, the unattended answer keeps them whole.
+    if (!buffer.LoadFile(QPath(CorpusPath(file)), -1, true)) {
         state.SkipWithError("cannot load the file");
         return;
     }
@@ -67,6 +70,11 @@ void KeystrokeBench(benchmark::State& state, const char* file, const char* media
         }
         state.SetIterationTime(latencies.back());
     }
+    // What the keys left for the window's idle time: the exact width of a
+    // long line, whose estimate the keys kept up.
+    const auto idle = Clock::now();
+    QApplication::processEvents();
+    state.counters["idle_ms"] = SecondsSince(idle) * 1e3;
     if (buffer.LineLength(0) < kKeystrokes) {
         state.SkipWithError("the keys did not reach the buffer");
         return;
@@ -87,13 +95,16 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    UnattendedPrompter prompter;
+    SetPrompter(&prompter);
     benchmark::Initialize(&argc, argv);
-    if (!TakeCorpusArgument(argc, argv, {"big.xml", "small.xml"}))
+    if (!TakeCorpusArgument(argc, argv, {"big.xml", "small.xml", "longline.xml"}))
         return 2;
     DeclareFigures({
         {"keystroke_latency_median", "ms", "< 2", {}},
         {"keystroke_latency_p99", "ms", "< 8", {}},
         {"keystroke_latency_median_1mb", "ms", "< 2", {}},
+        {"keystroke_latency_median_longline", "ms", "< 1", {}},
     });
     benchmark::RegisterBenchmark("BM_Keystroke/big.xml", KeystrokeBench, "big.xml",
                                  "keystroke_latency_median", "keystroke_latency_p99")
@@ -102,6 +113,12 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Keystroke/small.xml", KeystrokeBench, "small.xml",
                                  "keystroke_latency_median_1mb", nullptr)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    // 10 MB in one line, typed at its start.
+    benchmark::RegisterBenchmark("BM_Keystroke/longline.xml", KeystrokeBench, "longline.xml",
+                                 "keystroke_latency_median_longline", nullptr)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

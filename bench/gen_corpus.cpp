@@ -1298,11 +1298,37 @@ bool MakeProjectCorpus(const fs::path& corpus)
 
 }  // namespace
 
+// medium.xml with every line end made a blank: 10 MB of XML in one line, as
+// minified documents come, for the editor's handling of a very long line.
+bool MakeLongLineXml(const fs::path& dir)
+{
+    const fs::path file = dir / "longline.xml";
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(dir / "medium.xml", ec);
+    if (!ec && fs::file_size(file, ec) == size && !ec) {
+        std::printf("gen_corpus: %s is up to date\n", file.c_str());
+        return true;
+    }
+    std::FILE* in = std::fopen((dir / "medium.xml").c_str(), "rb");
+    if (!in) {
+        std::fprintf(stderr, "gen_corpus: cannot read %s\n", (dir / "medium.xml").c_str());
+        return false;
+    }
+    std::string text(std::size_t(size), '\0');
+    const std::size_t got = std::fread(text.data(), 1, text.size(), in);
+    std::fclose(in);
+    if (got != text.size())
+        return false;
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return WriteFile(file, text);
+}
+
 int main(int argc, char** argv)
 {
     fs::path dir = argc > 1 ? argv[1] : "/tmp/orvane-corpus";
-    if (!MakeMainCorpus(dir) || !MakeFifCorpus(dir) || !MakeOneLineCorpus(dir)
-        || !MakeDtdCorpus(dir) || !MakeProjectCorpus(dir))
+    if (!MakeMainCorpus(dir) || !MakeLongLineXml(dir) || !MakeFifCorpus(dir)
+        || !MakeOneLineCorpus(dir) || !MakeDtdCorpus(dir) || !MakeProjectCorpus(dir))
         return 1;
     return 0;
 }

@@ -5,6 +5,7 @@
 //   textview_bench [--benchmark_...] [CORPUS_DIR]
 
 #include "BenchSupport.h"
+#include "framework/UnattendedPrompter.h"
 #include "resources/commands.h"
 #include "syntax/Colouring.h"
 #include "textengine/TextBuffer.h"
@@ -70,7 +71,19 @@ public:
     {
         return ColourHtml(*this, start, line, blocks, count);
     }
-    int LineLength(int line) const override { return m_buffer.LineLength(line); }
+    LineCookie ColourLineStart(LineCookie start, int line, int bytes, TextBlock* blocks,
+                               int& count) override
+    {
+        m_prefix = {line, bytes};
+        const LineCookie end = ColourLine(start, line, blocks, count);
+        m_prefix = {-1, 0};
+        return end;
+    }
+    int LineLength(int line) const override
+    {
+        const int length = m_buffer.LineLength(line);
+        return line == m_prefix.first ? std::min(length, m_prefix.second) : length;
+    }
     const char* LineText(int line) const override { return m_buffer.LineText(line); }
 
     QSize Size() const
@@ -93,6 +106,7 @@ public:
 private:
     const CTextBuffer& m_buffer;
     CTextRenderer m_renderer{*this};
+    std::pair<int, int> m_prefix{-1, 0};
 };
 
 CTextBuffer& BigBuffer()
@@ -167,6 +181,42 @@ void RendererFrameBench(benchmark::State& state)
     state.counters["frame_ms"] = Median(frames) * 1e3;
 }
 
+// A 10 MB line kept whole, scrolled through a screen's width at a time.
+void FrameSteadyLongLineBench(benchmark::State& state)
+{
+    static CTextBuffer buffer;
+    if (!buffer.IsLoaded() && !buffer.LoadFile(QPath(CorpusPath("longline.xml")), -1, true)) {
+        state.SkipWithError("cannot load longline.xml");
+        return;
+    }
+    if (buffer.LineCount() > 2) {
+        state.SkipWithError("longline.xml was split");
+        return;
+    }
+    XmlView view;
+    view.AttachToBuffer(&buffer);
+    view.FitScreen();
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    view.Frame(image);
+    const int width = view.GetMaxLineLength();
+    std::vector<double> frames;
+    int column = 0;
+    for (auto _ : state) {
+        // Strides of a prime number of screens reach the whole line.
+        column = (column + 37 * (kColumns - 1)) % std::max(1, width - kColumns);
+        const auto start = Clock::now();
+        view.ScrollToChar(column);
+        view.Frame(image);
+        const double frame = SecondsSince(start);
+        frames.push_back(frame);
+        state.SetIterationTime(frame);
+    }
+    const double median = Median(frames);
+    state.counters["frame_ms"] = median * 1e3;
+    state.counters["width"] = width;
+    SetFigure("frame_steady_longline_ms", median * 1e3);
+}
+
 void JumpEndBench(benchmark::State& state)
 {
     CTextBuffer& buffer = BigBuffer();
@@ -198,10 +248,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (!TakeCorpusArgument(argc, argv, {"big.xml"}))
+    if (!TakeCorpusArgument(argc, argv, {"big.xml", "longline.xml"}))
         return 2;
+    // Asked about long lines, the unattended answer keeps them whole.
+    static UnattendedPrompter prompter;
+    SetPrompter(&prompter);
     DeclareFigures({
         {"frame_steady_ms", "ms", "< 4", {}},
+        {"frame_steady_longline_ms", "ms", "< 4", {}},
         {"jump_end_vs_colour_pass", "ratio", "<= 1.2", {}},
     });
     if (!BigBuffer().IsLoaded()) {
@@ -209,6 +263,10 @@ int main(int argc, char** argv)
         return 2;
     }
     benchmark::RegisterBenchmark("BM_FrameSteady", FrameSteadyBench)
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FrameSteadyLongLine", FrameSteadyLongLineBench)
         ->Iterations(200)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -73,8 +73,9 @@ void CBrowserView::ShowCopy(COrvaneDoc& document)
     }
     const QString& path = document.GetPathName();
     const QString copyPath = AddBackslash(m_folder) + QStringLiteral("btmp_") + FileNamePart(path);
-    // A failed write shows as the engine's page for a missing file.
-    document.TextBuffer().SaveFile(copyPath, -1, false);
+    // A failed write shows as the engine's page for a missing file. The copy
+    // is scratch: waiting for the disk before each look would only slow it.
+    document.TextBuffer().WriteCopy(copyPath, -1);
     const QUrl url = PreviewScheme::Instance()->Serve(m_key, path.isEmpty() ? copyPath : path,
                                                       copyPath);
     // The same address again must fetch the new copy, not keep the old page.

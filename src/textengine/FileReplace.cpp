@@ -80,8 +80,10 @@ int TakeOverAccess(int fd, const struct stat* old)
 
 } // namespace
 
-SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write)
+SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write,
+                                Durability durability)
 {
+    const bool flush = durability == Durability::Flushed;
     struct stat old {};
     const bool existed = ::stat(target.constData(), &old) == 0;
     const bool inPlacePossible = existed && S_ISREG(old.st_mode);
@@ -108,7 +110,7 @@ SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& w
     if (!error && existed && (old.st_mode & kSetIdBits) != 0
         && ::fchmod(fd.Get(), old.st_mode & 07777) != 0)
         error = errno;
-    if (!error && ::fdatasync(fd.Get()) != 0)
+    if (!error && flush && ::fdatasync(fd.Get()) != 0)
         error = errno;
     if (!error)
         outcome.written = FileIdentity::OfDescriptor(fd.Get());
@@ -126,6 +128,7 @@ SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& w
             return WriteInPlace(target, write);
         return SaveOutcome::Failed(error);
     }
-    SyncFolder(folder);
+    if (flush)
+        SyncFolder(folder);
     return outcome;
 }

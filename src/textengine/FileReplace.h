@@ -29,10 +29,16 @@ struct SaveOutcome
 // Writes the new text to the descriptor it is given; 0 or an errno.
 using ContentWriter = std::function<int(int fd)>;
 
+// How far a replace waits for the disk: a user's file is flushed before it
+// replaces the old one; a scratch copy another program reads at once and
+// nobody needs after a crash is not.
+enum class Durability { Flushed, Scratch };
+
 // target is the real file (links already followed). Normally a private
 // temporary file next to it is written and renamed over it; where that cannot
 // work the file is written in place behind a backup copy.
-SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write);
+SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write,
+                                Durability durability = Durability::Flushed);
 
 // The in-place half on its own: the old text is copied to a private backup,
 // the file is truncated and written, and the backup is copied back on failure.

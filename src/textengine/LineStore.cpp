@@ -204,7 +204,10 @@ void LineStore::MakeRoom(int line, std::size_t newLength)
     Record& record = m_records[line];
     if (newLength <= (record.capacity & ~kOwnBit))
         return;
-    const std::size_t capacity = CapacityFor(newLength);
+    // A long line that keeps growing, as one typed into does, would move
+    // whole every 16 bytes: it gets an eighth more room instead.
+    const std::size_t capacity =
+        CapacityFor(newLength >= kRoomyLength ? newLength + newLength / 8 : newLength);
     char* text = OwnAlloc(capacity);
     std::memcpy(text, record.text, record.length);
     FreeText(record);

@@ -20,6 +20,8 @@ public:
 
     // Bytes allocated for a line of n bytes: (n / 16 + 1) * 16.
     static std::size_t CapacityFor(std::size_t n) { return (n / 16 + 1) * 16; }
+    // A line edited past this length is given room to grow.
+    static constexpr std::size_t kRoomyLength = 64 * 1024;
 
     int Count() const { return int(m_count); }
     int Length(int line) const { return int(m_records[line].length); }

@@ -7,16 +7,36 @@
 #include <algorithm>
 #include <cstddef>
 
+int LineWidths::MeasureLong(const CTextBuffer& text, int line, int tabSize)
+{
+    const std::string_view bytes = Movement::Line(text, line);
+    const int width = TextCells::ExpandedLength(bytes, tabSize);
+    m_long[line] = {width, int(bytes.size()), false};
+    return width;
+}
+
 int LineWidths::Of(const CTextBuffer& text, int line, int tabSize)
 {
     const int count = Movement::LineCount(text);
-    if (int(m_widths.size()) != count)
+    if (int(m_widths.size()) != count) {
         m_widths.assign(size_t(count), kUnknown);
+        m_long.clear();
+    }
     std::uint16_t& cached = m_widths[size_t(line)];
     if (cached < kLong)
         return cached;
+    if (cached == kLong) {
+        if (const auto found = m_long.find(line); found != m_long.end())
+            return found->second.width;
+        return MeasureLong(text, line, tabSize);
+    }
     const int width = TextCells::ExpandedLength(Movement::Line(text, line), tabSize);
-    cached = std::uint16_t(std::min(width, int(kLong)));
+    if (width >= kLong) {
+        cached = kLong;
+        m_long[line] = {width, int(Movement::Line(text, line).size()), false};
+    } else {
+        cached = std::uint16_t(width);
+    }
     return width;
 }
 
@@ -32,6 +52,26 @@ int LineWidths::Longest(const CTextBuffer& text, int tabSize)
     return m_longest;
 }
 
+bool LineWidths::MeasureEstimated(const CTextBuffer& text, int tabSize)
+{
+    if (!m_estimated)
+        return false;
+    m_estimated = false;
+    const int count = Movement::LineCount(text);
+    bool changed = false;
+    for (auto& [line, known] : m_long) {
+        if (!known.estimated || line >= count)
+            continue;
+        const int old = known.width;
+        const int width = MeasureLong(text, line, tabSize);
+        if (width != old && (old >= m_longest || width > m_longest))
+            changed = true;
+    }
+    if (changed)
+        m_longest = -1;
+    return changed;
+}
+
 void LineWidths::OnBufferChanged(const CTextBuffer& text, int tabSize,
                                  const EditContext* context, unsigned hints, int line)
 {
@@ -40,13 +80,28 @@ void LineWidths::OnBufferChanged(const CTextBuffer& text, int tabSize,
     if (hints & HintOneLine) {
         if (line >= 0 && line < int(m_widths.size())) {
             const std::uint16_t old = m_widths[size_t(line)];
-            // A line too long to keep may have been the longest.
-            oldWidth = old == kUnknown ? -1 : old == kLong ? m_longest : int(old);
-            if (!(hints & HintLineFlags))
+            const auto known = old == kLong ? m_long.find(line) : m_long.end();
+            oldWidth = old == kUnknown ? -1 : old != kLong ? int(old)
+                       : known != m_long.end() ? known->second.width
+                                               : m_longest;
+            if (known != m_long.end() && !(hints & HintLineFlags)) {
+                // A long line stays long after one edit: its width moves by
+                // the bytes it gained or lost until it is measured again.
+                LongLine& entry = known->second;
+                const int bytes = int(Movement::Line(text, line).size());
+                entry.width = std::max(0, entry.width + bytes - entry.bytes);
+                entry.bytes = bytes;
+                entry.estimated = m_estimated = true;
+            } else if (!(hints & HintLineFlags)) {
                 m_widths[size_t(line)] = kUnknown;
+                m_long.erase(line);
+            }
         }
     } else {
         const int from = std::max(line, 0);
+        // Line numbers move: the long lines are measured again when asked.
+        m_long.clear();
+        m_estimated = false;
         // Lines below the change keep their widths: only the rows move.
         if (context && !m_widths.empty()) {
             const int changed = context->end.y - context->start.y;

@@ -140,6 +140,10 @@ public:
     // style -1 keeps the buffer's own style. On failure errno and SaveError()
     // tell why; the file is then as it was.
     bool SaveFile(const QString& path, int style, bool clearModified);
+    // The text into a scratch file that is read at once and may be lost in
+    // a crash: written whole and renamed into place, but not flushed to the
+    // disk first. Leaves the buffer's state, saved file included, alone.
+    bool WriteCopy(const QString& path, int style);
     // Why the last save failed, in words for the user.
     const QString& SaveError() const { return m_saveError; }
     // The file as the last successful save left it.

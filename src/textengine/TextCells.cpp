@@ -181,9 +181,17 @@ int PrevBoundary(std::string_view line, int x)
 
 int ExpandedColumn(std::string_view line, int x, int tabSize)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const int end = std::min(x, int(line.size()));
     int column = 0;
     int i = 0;
-    while (i < x && i < int(line.size())) {
+    while (i < end) {
+        // Printable ASCII, most of any text, takes one cell without asking.
+        if (p[i] >= 0x20 && p[i] < 0x7F) {
+            ++column;
+            ++i;
+            continue;
+        }
         int length = 1;
         column += Width(line, i, column, tabSize, &length);
         i += length;

@@ -91,3 +91,13 @@ bool CTextBuffer::SaveFile(const QString& path, int style, bool clearModified)
     }
     return true;
 }
+
+bool CTextBuffer::WriteCopy(const QString& path, int style)
+{
+    const std::string_view eol = LineEndString(style < 0 ? m_lineEndStyle : style);
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const SaveOutcome outcome = ReplaceFileContents(
+        target, [&](int fd) { return WriteLines(fd, m_lines, eol); }, Durability::Scratch);
+    errno = outcome.error;
+    return outcome.error == 0;
+}

@@ -11,6 +11,11 @@
 
 namespace {
 
+// Lines longer than this are coloured only as far as drawing needs, plus a
+// margin wider than any token whose colour depends on what follows it.
+constexpr int kPartialColourLength = 64 * 1024;
+constexpr int kColourMargin = 16 * 1024;
+
 // A run of columns sharing one background.
 struct BackgroundRun
 {
@@ -93,26 +98,47 @@ void CTextRenderer::PrepareGlyphs()
 }
 
 // Runs of colour: bytes before the first block are plain text. The last line
-// drawn keeps its runs.
-void CTextRenderer::ColourRuns(int line, std::string_view text, int lineCount)
+// drawn keeps its runs. A very long line is coloured only as far as drawing
+// needs, with a margin, so that typing near its start does not colour ten
+// megabytes at each key; a later need further on colours it again, at least
+// twice as far.
+void CTextRenderer::ColourRuns(int line, std::string_view text, int lineCount, int need)
 {
     if (m_drawCache.line != line) {
         m_drawCache = {};
         m_drawCache.line = line;
     }
     const int length = int(text.size());
-    if (length == 0 || m_drawCache.coloured)
+    if (length == 0)
         return;
-    if (m_blockScratch.size() < size_t(length) * 3)
-        m_blockScratch.resize(size_t(length) * 3);
+    int want = length;
+    if (length > kPartialColourLength) {
+        want = std::min(length, need + kColourMargin);
+        if (m_drawCache.coloured && m_drawCache.colouredTo >= want)
+            return;
+        if (m_drawCache.coloured)
+            want = std::min(length, std::max(want, 2 * m_drawCache.colouredTo));
+    } else if (m_drawCache.coloured) {
+        return;
+    }
+    // Where the first shown cell lies was found in the runs being replaced.
+    m_drawCache.firstColumn = -1;
+    if (m_blockScratch.size() < size_t(want) * 3)
+        m_blockScratch.resize(size_t(want) * 3);
     const auto colour = [this](LineCookie start, int l, TextBlock* blocks, int& n) {
         return m_client.ColourLine(start, l, blocks, n);
     };
     const LineCookie start = m_cookies.CookieAtLineEnd(line - 1, lineCount, colour);
-    const LineCookie end =
-        m_client.ColourLine(start, line, m_blockScratch.data(), m_drawCache.blockCount);
-    m_cookies.Store(line, end);
+    if (want == length) {
+        const LineCookie end =
+            m_client.ColourLine(start, line, m_blockScratch.data(), m_drawCache.blockCount);
+        m_cookies.Store(line, end);
+    } else {
+        m_client.ColourLineStart(start, line, want, m_blockScratch.data(),
+                                 m_drawCache.blockCount);
+    }
     m_drawCache.coloured = true;
+    m_drawCache.colouredTo = want;
 }
 
 void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
@@ -133,10 +159,12 @@ void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
     // Control bytes stand out from typed "^" letters by a tinted cell.
     const QColor controlBackground = Blend(background, m_client.ColourOf(ColourText), 15);
 
-    ColourRuns(line, text, lineCount);
+    const int lastColumn = firstColumn + rect.width() / charWidth + 1;
+    // A cell takes at most four bytes: this many bytes hold every cell shown.
+    ColourRuns(line, text, lineCount,
+               int(std::min<qint64>(length, qint64(lastColumn) * 4 + 4)));
     const int blockCount = m_drawCache.blockCount;
 
-    const int lastColumn = firstColumn + rect.width() / charWidth + 1;
     const TextRange& sel = look.selection;
     const int selFrom = sel.start.y < line ? 0 : sel.start.y == line ? sel.start.x : length + 1;
     const int selTo = sel.end.y > line ? length + 1 : sel.end.y == line ? sel.end.x : 0;

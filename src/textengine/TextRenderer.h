@@ -30,6 +30,11 @@ public:
         virtual QColor ColourOf(int colourIndex) const = 0;
         virtual LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks,
                                       int& count) = 0;
+        // Colours only the first bytes of a line, as if the line ended there,
+        // writing blocks for those bytes only; the returned state then means
+        // nothing.
+        virtual LineCookie ColourLineStart(LineCookie start, int line, int bytes,
+                                           TextBlock* blocks, int& count) = 0;
 
     protected:
         ~Client() = default;
@@ -71,7 +76,8 @@ public:
 
 private:
     void PrepareGlyphs();
-    void ColourRuns(int line, std::string_view text, int lineCount);
+    // Colours the line at least as far as byte need (all of a short line).
+    void ColourRuns(int line, std::string_view text, int lineCount, int need);
 
     Client& m_client;
     QFont m_font;
@@ -89,6 +95,7 @@ private:
     {
         int line = -1;
         bool coloured = false;
+        int colouredTo = 0;  // bytes coloured; a very long line may have fewer
         int blockCount = 0;
         int firstColumn = -1;
         int x = 0;

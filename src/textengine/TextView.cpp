@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -96,7 +97,19 @@ void CTextView::OnEditAction(int, std::string_view)
 // empty line then.
 int CTextView::LineLength(int line) const
 {
-    return int(Line(line).size());
+    const int length = int(Line(line).size());
+    return line == m_colourPrefixLine ? std::min(length, m_colourPrefixBytes) : length;
+}
+
+LineCookie CTextView::ColourLineStart(LineCookie start, int line, int bytes, TextBlock* blocks,
+                                      int& count)
+{
+    // Colouring reads the line through LineLength only for this one call.
+    m_colourPrefixLine = line;
+    m_colourPrefixBytes = bytes;
+    const LineCookie end = ColourLine(start, line, blocks, count);
+    m_colourPrefixLine = -1;
+    return end;
 }
 
 const char* CTextView::LineText(int line) const
@@ -197,6 +210,15 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
     }
     if ((hints & HintWidth) && !m_horzScrollLocked)
         RecalcHorzScrollBar();
+    if (m_widths.HasEstimates() && !m_exactWidthsPending) {
+        // Once the keys typed so far are shown, not at each of them.
+        m_exactWidthsPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_exactWidthsPending = false;
+            if (m_buffer && m_widths.MeasureEstimated(Text(), m_tabSize) && !m_horzScrollLocked)
+                RecalcHorzScrollBar();
+        });
+    }
 }
 
 // Metrics -------------------------------------------------------------------

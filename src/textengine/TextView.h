@@ -45,6 +45,8 @@ public:
     virtual void ResetView();
     QColor ColourOf(int colorIndex) const override;
     LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override;
+    LineCookie ColourLineStart(LineCookie start, int line, int bytes, TextBlock* blocks,
+                               int& count) override;
     virtual CTextBuffer* LocateBuffer() const { return nullptr; }
     virtual int DropEffects() const;  // Qt::DropActions
     virtual void OnDragFinished(Qt::DropAction action);
@@ -229,6 +231,11 @@ private:
     CTextRenderer m_renderer{*this};
     int m_topLine = 0;
     int m_firstColumn = 0;
+    // While the start of a long line is coloured, the line as its colouring
+    // sees it ends here.
+    int m_colourPrefixLine = -1;
+    int m_colourPrefixBytes = 0;
+    bool m_exactWidthsPending = false;
     mutable int m_screenLines = -1;
     mutable int m_screenChars = -1;
     int m_tabSize = 4;

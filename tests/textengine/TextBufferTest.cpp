@@ -211,6 +211,27 @@ TEST_P(LineStoreCapacityTest, EditedAndLoadedLinesFollowTheSixteenByteRule)
 INSTANTIATE_TEST_SUITE_P(Cases, LineStoreCapacityTest, testing::ValuesIn(kCapacityCases),
                          CaseName<CapacityCase>);
 
+TEST(LineStoreTest, ALongLineTypedIntoMovesOnlyNowAndThen)
+{
+    LineStore store;
+    // Its slot is full, so the first key moves it.
+    const std::string text(LineStore::kRoomyLength + 15, 'x');
+    const std::string_view view = text;
+    store.Insert(0, &view, 1);
+    ASSERT_EQ(store.Capacity(0), text.size() + 1);
+    store.InsertBytes(0, 0, "ab", 2);
+    const std::size_t room = store.Capacity(0);
+    EXPECT_GE(room, text.size() + text.size() / 8);
+    const char* before = store.Text(0);
+    // Thousands of keys later the line has not moved.
+    for (int i = 0; i < 4000; ++i)
+        store.InsertBytes(0, 0, "b", 1);
+    EXPECT_EQ(before, store.Text(0));
+    EXPECT_EQ(room, store.Capacity(0));
+    EXPECT_EQ(store.View(0).substr(0, 4002), std::string(4000, 'b') + "ab");
+    EXPECT_EQ(store.Length(0), int(text.size()) + 4002);
+}
+
 TEST(LineStoreTest, InsertingBytesInsideALineGrowsByTheSameRule)
 {
     LineStore store;

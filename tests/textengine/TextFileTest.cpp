@@ -645,3 +645,25 @@ TEST_F(TextFileTest, SaveThroughALinkReplacesTheFileItPointsTo)
 }
 
 } // namespace
+
+TEST_F(TextFileTest, AScratchCopyHoldsTheTextAndLeavesTheBufferAsItWas)
+{
+    const QString path = Write(QStringLiteral("page.html"), "<p>\r\nold\r\n</p>");
+    ASSERT_TRUE(buffer.LoadFile(path, -1, true));
+    const FileIdentity saved = buffer.SavedFile();
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(buffer.InsertEdit(nullptr, 1, 0, "new ", endLine, endChar, ActionTyping));
+
+    const QString copy = dir.filePath(QStringLiteral("copy.html"));
+    ASSERT_TRUE(buffer.WriteCopy(copy, -1));
+    EXPECT_TRUE(Read(copy) == "<p>\r\nnew old\r\n</p>") << "copied bytes differ";
+    // Written again over the first copy, in another style.
+    ASSERT_TRUE(buffer.WriteCopy(copy, LineEndLf));
+    EXPECT_TRUE(Read(copy) == "<p>\nnew old\n</p>") << "copied bytes differ";
+    EXPECT_TRUE(buffer.IsModified());
+    EXPECT_TRUE(buffer.SavedFile() == saved);
+    EXPECT_TRUE(Read(path) == "<p>\r\nold\r\n</p>") << "the file changed";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);  // no temporary left
+
+    EXPECT_FALSE(buffer.WriteCopy(dir.filePath(QStringLiteral("missing/copy.html")), -1));
+}

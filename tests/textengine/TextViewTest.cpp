@@ -124,6 +124,84 @@ TEST(TextView, RepaintingAnUnchangedHugeLineDoesNotColourItAgain)
     EXPECT_EQ(f.view.colourings, 1);
 }
 
+TEST(TextView, AHugeLineIsColouredOnlyAsFarAsShownAndLooksAsIfColouredWhole)
+{
+    // Drawing colours the start of a huge line only; the reference colours
+    // every line whole. The two must paint the same pixels wherever they are
+    // scrolled, the line below included, which starts inside the comment the
+    // huge line opens.
+    struct PartialView : CTextView
+    {
+        LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override
+        {
+            if (blocks && line == 0)
+                widest = std::max(widest, LineLength(line));
+            return ColourHtml(*this, start, line, blocks, count);
+        }
+        int widest = 0;
+    };
+    struct WholeView : CTextView
+    {
+        LineCookie ColourLine(LineCookie start, int line, TextBlock* blocks, int& count) override
+        {
+            return ColourHtml(*this, start, line, blocks, count);
+        }
+        // The blocks a whole colouring gives the first bytes.
+        LineCookie ColourLineStart(LineCookie start, int line, int bytes, TextBlock* blocks,
+                                   int& count) override
+        {
+            std::vector<TextBlock> all(size_t(LineLength(line)) * 3 + 16);
+            int n = 0;
+            const LineCookie end = ColourLine(start, line, all.data(), n);
+            count = 0;
+            for (int i = 0; i < n && all[size_t(i)].charPos < bytes; ++i)
+                blocks[count++] = all[size_t(i)];
+            return end;
+        }
+    };
+    std::string huge;
+    for (int i = 0; huge.size() < 300000; ++i)
+        huge += "<a b=\"c" + std::to_string(i) + "\">text &amp; more</a><!-- note -->\t";
+    huge += "<p class='x'>tail<!-- open comment";
+    const std::vector<std::string> lines = {huge, "still comment --> <b>after</b>"};
+    ShownView<PartialView> partial(lines, {640, 200});
+    ShownView<WholeView> whole(lines, {640, 200});
+    const auto render = [](CTextView& view) {
+        QImage image(view.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        view.DrawRows(painter, image.rect());
+        return image;
+    };
+    EXPECT_TRUE(render(partial.view) == render(whole.view));
+    EXPECT_GT(partial.view.widest, 0);
+    EXPECT_LT(partial.view.widest, 100000) << "the whole line was coloured";
+
+    const int width = partial.view.ExpandedLineLength(0);
+    for (int column : {1000, width / 2 + 7, width - 40}) {
+        partial.view.ScrollToChar(column);
+        whole.view.ScrollToChar(column);
+        EXPECT_TRUE(render(partial.view) == render(whole.view)) << "at column " << column;
+    }
+}
+
+TEST(TextView, TheWidthOfAHugeLineFollowsAnEditAtOnceAndExactlyOnceIdle)
+{
+    // A tab right after the edit widens by more than the typed byte: the
+    // quick estimate is one cell short until the window is idle.
+    const std::string huge = "abc\t" + std::string(100000, 'x');
+    ShownView<CTextView> f({huge}, {640, 200});
+    const int before = f.view.GetMaxLineLength();
+    EXPECT_EQ(before, 100004);
+    int endLine = 0, endChar = 0;
+    ASSERT_TRUE(f.buffer.InsertEdit(nullptr, 0, 0, "z", endLine, endChar, ActionTyping));
+    EXPECT_EQ(f.view.GetMaxLineLength(), before + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.view.GetMaxLineLength(), before + 4);
+    EXPECT_EQ(f.view.ExpandedLineLength(0), before + 4);
+    EXPECT_EQ(f.view.horizontalScrollBar()->maximum(),
+              before + 4 - f.view.GetScreenChars() + 1);
+}
+
 TEST(TextView, ControlBytesInALineAreSeenNotTakenForSpaces)
 {
     // Loaded as LF lines, so the lone CR stays a byte of the line.
