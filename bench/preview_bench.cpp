@@ -11,10 +11,9 @@
 // Saving on switching is off, so each switch shows a fresh copy of the text.
 // Each round types one character into the source view, as a user would, so
 // the preview is stale, then switches to the "Browser" tab and waits for
-// loadFinished; the first round starts the engine and is not counted. After
-// each round the page's text is read back to check it shows the keystrokes,
-// typed before the page's own text. For comparison, the same page loaded from
-// its file is timed at the end.
+// loadFinished; in the file's rounds the character is undone first, so the
+// preview shows the file itself. Each page's text is read back to check it
+// shows the text as it is.
 
 #include "BenchEditor.h"
 #include "BenchSupport.h"
@@ -45,11 +44,13 @@ namespace {
 
 using namespace bench;
 
-constexpr int kRounds = 9;
+constexpr int kRounds = 15;
 // Far beyond any sane load; a run that takes longer is hung.
 constexpr int kTimeoutMs = 60000;
 const QString kBrowserTab = QStringLiteral("Browser");
 const QString kSourceTab = QStringLiteral("Source");
+// Where "start", the first paragraph's text, begins in the page's rows.
+constexpr TextPoint kFirstText{14, 4};
 
 double Ms(Clock::time_point from, Clock::time_point to)
 {
@@ -92,6 +93,11 @@ bool TypeKey(COrvaneDoc& document, char key)
     CTextView* pane = frame->Splitter()->GetPane(0, 0);
     if (!pane)
         return false;
+    // Into the first paragraph's text: a key before the doctype would switch
+    // the page to quirks mode and measure another layout.
+    pane->SetCursorPos(kFirstText);
+    pane->SetAnchor(kFirstText);
+    pane->SetSelection(kFirstText, kFirstText);
     const QString text(QChar::fromLatin1(key));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (key - 'a'), Qt::NoModifier, text);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (key - 'a'), Qt::NoModifier, text);
@@ -174,6 +180,46 @@ bool SwitchToPreview(COrvaneDoc& document, double& loadedMs, double& callMs, boo
     return true;
 }
 
+// Shows the source tab and undoes the key typed there; false unless that
+// brings the text back to the saved file.
+bool UndoKey(COrvaneDoc& document)
+{
+    if (!document.Frame()->ShowView(&document, kSourceTab)
+        || !TheMainFrame()->Commands().Execute(ID_EDIT_UNDO))
+        return false;
+    RunFor(50);
+    return !document.IsModified();
+}
+
+// One switch to the preview, timed, with the page's start checked.
+bool TimedSwitch(COrvaneDoc& document, const QString& expected, const char* what, int round,
+                 bool counted, std::vector<double>& times)
+{
+    double loadedMs = 0, callMs = 0;
+    bool ok = false;
+    if (!SwitchToPreview(document, loadedMs, callMs, ok))
+        return false;
+    QWebEngineView* view = PreviewOf(document.Frame()->GetActiveView());
+    const QString shown = PageText(*view);
+    std::printf("round %d%s  %s: switch returned %.1f ms, loadFinished(%s) %.1f ms, "
+                "page starts \"%s\"\n",
+                round, counted ? "" : " (engine start, not counted)", what, callMs,
+                ok ? "true" : "false", loadedMs, qPrintable(shown.left(16).replace(u'\n', u' ')));
+    if (!ok || !shown.startsWith(expected)) {
+        std::fprintf(stderr, "preview_bench: the page does not start with \"%s\"\n",
+                     qPrintable(expected));
+        return false;
+    }
+    if (counted)
+        times.push_back(loadedMs);
+    return true;
+}
+
+// Each round switches to the preview twice, in turns as to which goes first:
+// once with a key typed (a copy of the text is served), once with that key
+// undone (the file itself is shown). Both go through the same switch, so
+// their ratio is what serving the copy costs. The first round starts the
+// engine and is not counted.
 int Measure(const QString& path)
 {
     COrvaneDoc* document = COrvaneDoc::Of(theApp.OpenDocumentFile(path));
@@ -182,56 +228,36 @@ int Measure(const QString& path)
         return 1;
     }
     RunFor(300);
-    std::vector<double> loaded;
-    QString typed;
-    for (int round = -1; round < kRounds; ++round) {
-        const char key = char('a' + (round + 1) % 26);
-        if (!TypeKey(*document, key)) {
-            std::fprintf(stderr, "preview_bench: typing did not modify the document\n");
+    std::vector<double> copies, files;
+    for (int round = 0; round <= kRounds; ++round) {
+        const char key = char('a' + round % 26);
+        const QString typed(QChar::fromLatin1(key));
+        const bool counted = round > 0;
+        const auto copy = [&] {
+            return TypeKey(*document, key)
+                   && TimedSwitch(*document, typed + QStringLiteral("start"), "modified", round,
+                                  counted, copies)
+                   && UndoKey(*document);
+        };
+        const auto file = [&] {
+            // An edit and its undo leave the file's text, with the preview stale.
+            return TypeKey(*document, key) && UndoKey(*document)
+                   && TimedSwitch(*document, QStringLiteral("start"), "file", round, counted,
+                                  files);
+        };
+        if (!(round % 2 == 0 ? copy() && file() : file() && copy())) {
+            std::fprintf(stderr, "preview_bench: round %d failed\n", round);
             return 1;
         }
-        typed.append(QChar::fromLatin1(key));
-        double loadedMs = 0, callMs = 0;
-        bool ok = false;
-        if (!SwitchToPreview(*document, loadedMs, callMs, ok))
-            return 1;
-        QWebEngineView* view = PreviewOf(document->Frame()->GetActiveView());
-        const QString shown = PageText(*view);
-        std::printf("round %d%s  switch returned %.1f ms, loadFinished(%s) %.1f ms, "
-                    "page starts \"%s\"\n",
-                    round + 1, round < 0 ? " (engine start, not counted)" : "", callMs,
-                    ok ? "true" : "false", loadedMs,
-                    qPrintable(shown.left(16).replace(u'\n', u' ')));
-        if (!ok || !shown.startsWith(typed)) {
-            std::fprintf(stderr, "preview_bench: the page does not show the text typed\n");
-            return 1;
-        }
-        if (round >= 0)
-            loaded.push_back(loadedMs);
     }
-    std::printf("page.html (%.2f MB, modified): preview loaded %.1f ms median [%s]\n",
-                double(QFileInfo(path).size()) / (1024.0 * 1024.0), Median(loaded),
-                JoinValues(loaded).c_str());
-    SetFigure("preview_refresh_ms", Median(loaded));
-
-    // For comparison, the engine's own floor: the same page loaded from its
-    // file, as the preview shows a document without changes.
-    document->SetModifiedFlag(false);
-    CView* preview = document->Frame()->GetActiveView();
-    QWebEngineView* view = PreviewOf(preview);
-    std::vector<double> fromFile;
-    for (int run = 0; run < 5; ++run) {
-        LoadWatch load(view);
-        const auto start = Clock::now();
-        preview->RebuildFromDocument();
-        if (!load.Wait() || !load.Ok()) {
-            std::fprintf(stderr, "preview_bench: the file itself did not load\n");
-            return 1;
-        }
-        fromFile.push_back(Ms(start, load.Loaded()));
-    }
-    std::printf("page.html saved, loaded from its file: %.1f ms median [%s]\n",
-                Median(fromFile), JoinValues(fromFile).c_str());
+    const double copy = Median(copies);
+    const double file = Median(files);
+    std::printf("page.html (%.2f MB): modified %.1f ms median [%s]; from its file %.1f ms "
+                "median [%s]\n",
+                double(QFileInfo(path).size()) / (1024.0 * 1024.0), copy,
+                JoinValues(copies).c_str(), file, JoinValues(files).c_str());
+    SetFigure("preview_refresh_ms", copy);
+    SetFigure("preview_refresh_vs_file_load", copy / file);
     TheMainFrame()->Commands().Execute(ID_FILE_CLOSE);
     RunFor(100);
     return 0;
@@ -260,6 +286,7 @@ int main(int argc, char** argv)
 
     DeclareFigures({
         {"preview_refresh_ms", "ms", "< 1000", {}},
+        {"preview_refresh_vs_file_load", "ratio", "<= 1.15", {}},
     });
     int result = 1;
     const QString page = WritePage(folder);
