@@ -35,8 +35,10 @@ public:
     }
 };
 
+// medianFigure null: counters only. atEnd types at the end of the first
+// line, scrolled there, instead of at its start.
 void KeystrokeBench(benchmark::State& state, const char* file, const char* medianFigure,
-                    const char* p99Figure)
+                    const char* p99Figure, bool atEnd)
 {
     CTextBuffer buffer;
     // Asked about long lines, the unattended answer keeps them whole.
@@ -49,6 +51,13 @@ void KeystrokeBench(benchmark::State& state, const char* file, const char* media
     view.AttachToBuffer(&buffer);
     view.show();
     QApplication::processEvents();
+    if (atEnd) {
+        const TextPoint end{buffer.LineLength(0), 0};
+        view.SetCursorPos(end);
+        view.SetAnchor(end);
+        view.SetSelection(end, end);
+        view.EnsureVisible(end);
+    }
     QImage image(view.viewport()->size(), QImage::Format_RGB32);
     {
         QPainter painter(&image);
@@ -84,7 +93,8 @@ void KeystrokeBench(benchmark::State& state, const char* file, const char* media
     const double p99 = latencies[latencies.size() * 99 / 100] * 1e3;
     state.counters["median_ms"] = median;
     state.counters["p99_ms"] = p99;
-    SetFigure(medianFigure, median);
+    if (medianFigure)
+        SetFigure(medianFigure, median);
     if (p99Figure)
         SetFigure(p99Figure, p99);
 }
@@ -107,18 +117,26 @@ int main(int argc, char** argv)
         {"keystroke_latency_median_longline", "ms", "< 1", {}},
     });
     benchmark::RegisterBenchmark("BM_Keystroke/big.xml", KeystrokeBench, "big.xml",
-                                 "keystroke_latency_median", "keystroke_latency_p99")
+                                 "keystroke_latency_median", "keystroke_latency_p99", false)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Keystroke/small.xml", KeystrokeBench, "small.xml",
-                                 "keystroke_latency_median_1mb", nullptr)
+                                 "keystroke_latency_median_1mb", nullptr, false)
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     // 10 MB in one line, typed at its start.
     benchmark::RegisterBenchmark("BM_Keystroke/longline.xml", KeystrokeBench, "longline.xml",
-                                 "keystroke_latency_median_longline", nullptr)
+                                 "keystroke_latency_median_longline", nullptr, false)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    // The same line typed into at its far end: no figure yet, for the record.
+    benchmark::RegisterBenchmark("BM_Keystroke/longline.xml/end",
+                                 [](benchmark::State& state) {
+                                     KeystrokeBench(state, "longline.xml", nullptr, nullptr, true);
+                                 })
         ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -131,9 +131,15 @@ int CellWidth(std::string_view line, int x, int column, int tabSize)
 
 int CharacterIndex(std::string_view line, int x)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const int end = std::min(x, int(line.size()));
     int count = 0;
-    for (int i = 0; i < x && i < int(line.size()); i += CellLength(line, i))
+    int i = 0;
+    while (i < end) {
+        // An ASCII byte is a character of its own, without asking.
+        i += p[i] < 0x80 ? 1 : CellLength(line, i);
         ++count;
+    }
     return count + std::max(0, x - int(line.size()));
 }
 
@@ -181,10 +187,16 @@ int PrevBoundary(std::string_view line, int x)
 
 int ExpandedColumn(std::string_view line, int x, int tabSize)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
-    const int end = std::min(x, int(line.size()));
     int column = 0;
     int i = 0;
+    Advance(line, x, tabSize, i, column);
+    return column;
+}
+
+void Advance(std::string_view line, int x, int tabSize, int& i, int& column)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+    const int end = std::min(x, int(line.size()));
     while (i < end) {
         // Printable ASCII, most of any text, takes one cell without asking.
         if (p[i] >= 0x20 && p[i] < 0x7F) {
@@ -196,7 +208,6 @@ int ExpandedColumn(std::string_view line, int x, int tabSize)
         column += Width(line, i, column, tabSize, &length);
         i += length;
     }
-    return column;
 }
 
 int ExpandedLength(std::string_view line, int tabSize)

@@ -29,6 +29,9 @@ int SnapToBoundary(std::string_view line, int x);
 
 // Expanded column where byte x starts (x may be the line length).
 int ExpandedColumn(std::string_view line, int x, int tabSize);
+// Walks cells on from byte i at column while i < x, ending at the first cell
+// boundary at or past x; so a walk can go on from where an earlier one ended.
+void Advance(std::string_view line, int x, int tabSize, int& i, int& column);
 int ExpandedLength(std::string_view line, int tabSize);
 // The first byte whose cell ends after column, or the line length.
 int ByteAtColumn(std::string_view line, int column, int tabSize);

@@ -97,16 +97,23 @@ void CTextRenderer::PrepareGlyphs()
     m_glyphsReady = true;
 }
 
+CTextRenderer::LineRuns& CTextRenderer::RunsFor(std::string_view text)
+{
+    return text.size() > size_t(kPartialColourLength) ? m_longRuns : m_shortRuns;
+}
+
 // Runs of colour: bytes before the first block are plain text. The last line
 // drawn keeps its runs. A very long line is coloured only as far as drawing
 // needs, with a margin, so that typing near its start does not colour ten
 // megabytes at each key; a later need further on colours it again, at least
 // twice as far.
-void CTextRenderer::ColourRuns(int line, std::string_view text, int lineCount, int need)
+void CTextRenderer::ColourRuns(LineRuns& runs, int line, std::string_view text, int lineCount,
+                               int need)
 {
-    if (m_drawCache.line != line) {
-        m_drawCache = {};
-        m_drawCache.line = line;
+    LineDrawCache& cache = runs.cache;
+    if (cache.line != line) {
+        cache = {};
+        cache.line = line;
     }
     const int length = int(text.size());
     if (length == 0)
@@ -114,31 +121,45 @@ void CTextRenderer::ColourRuns(int line, std::string_view text, int lineCount, i
     int want = length;
     if (length > kPartialColourLength) {
         want = std::min(length, need + kColourMargin);
-        if (m_drawCache.coloured && m_drawCache.colouredTo >= want)
+        if (cache.coloured && cache.colouredTo >= want)
             return;
-        if (m_drawCache.coloured)
-            want = std::min(length, std::max(want, 2 * m_drawCache.colouredTo));
-    } else if (m_drawCache.coloured) {
+        if (cache.coloured)
+            want = std::min(length, std::max(want, 2 * cache.colouredTo));
+    } else if (cache.coloured) {
         return;
     }
-    // Where the first shown cell lies was found in the runs being replaced.
-    m_drawCache.firstColumn = -1;
-    if (m_blockScratch.size() < size_t(want) * 3)
-        m_blockScratch.resize(size_t(want) * 3);
+    // Where the first shown cell lies stays: it is before the bytes needed,
+    // and colouring from the start gives the same runs that far.
+    if (runs.blocks.size() < size_t(want) * 3)
+        runs.blocks.resize(size_t(want) * 3);
     const auto colour = [this](LineCookie start, int l, TextBlock* blocks, int& n) {
         return m_client.ColourLine(start, l, blocks, n);
     };
     const LineCookie start = m_cookies.CookieAtLineEnd(line - 1, lineCount, colour);
     if (want == length) {
         const LineCookie end =
-            m_client.ColourLine(start, line, m_blockScratch.data(), m_drawCache.blockCount);
+            m_client.ColourLine(start, line, runs.blocks.data(), cache.blockCount);
         m_cookies.Store(line, end);
     } else {
-        m_client.ColourLineStart(start, line, want, m_blockScratch.data(),
-                                 m_drawCache.blockCount);
+        m_client.ColourLineStart(start, line, want, runs.blocks.data(), cache.blockCount);
     }
-    m_drawCache.coloured = true;
-    m_drawCache.colouredTo = want;
+    cache.coloured = true;
+    cache.colouredTo = want;
+}
+
+void CTextRenderer::ForgetRunsFrom(int line, int x)
+{
+    m_shortRuns.cache = {};
+    const LineDrawCache kept = m_longRuns.cache;
+    LineDrawCache& cache = m_longRuns.cache;
+    cache = {};
+    // Cells before x are as they were; their runs are looked up again.
+    if (kept.line != line || kept.firstColumn < 0 || kept.x > x)
+        return;
+    cache.line = line;
+    cache.firstColumn = kept.firstColumn;
+    cache.x = kept.x;
+    cache.column = kept.column;
 }
 
 void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
@@ -161,9 +182,12 @@ void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
 
     const int lastColumn = firstColumn + rect.width() / charWidth + 1;
     // A cell takes at most four bytes: this many bytes hold every cell shown.
-    ColourRuns(line, text, lineCount,
+    LineRuns& runs = RunsFor(text);
+    LineDrawCache& cache = runs.cache;
+    ColourRuns(runs, line, text, lineCount,
                int(std::min<qint64>(length, qint64(lastColumn) * 4 + 4)));
-    const int blockCount = m_drawCache.blockCount;
+    const TextBlock* const blocks = runs.blocks.data();
+    const int blockCount = cache.blockCount;
 
     const TextRange& sel = look.selection;
     const int selFrom = sel.start.y < line ? 0 : sel.start.y == line ? sel.start.x : length + 1;
@@ -186,24 +210,25 @@ void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
     QColor runColour;
     int column = 0;
     int x = 0;
-    // Scrolled to the right: start where the first shown cell was found.
-    bool found = m_drawCache.firstColumn == firstColumn;
-    if (found) {
-        x = m_drawCache.x;
-        column = m_drawCache.column;
-        block = m_drawCache.block;
-        colourIndex = m_drawCache.colourIndex;
+    // Scrolled to the right: start where the first shown cell was found, or
+    // go on from there when the view scrolled on to the right since.
+    bool found = cache.firstColumn == firstColumn;
+    if (found || (cache.firstColumn >= 0 && cache.column <= firstColumn)) {
+        x = cache.x;
+        column = cache.column;
+        // The run the cell lies in: the last that starts at or before it.
+        block = int(std::upper_bound(blocks, blocks + blockCount, x,
+                                     [](int at, const TextBlock& run) { return at < run.charPos; })
+                    - blocks);
+        if (block > 0)
+            colourIndex = blocks[block - 1].colorIndex;
     }
     while (x < length && column < lastColumn) {
-        while (block < blockCount && m_blockScratch[size_t(block)].charPos <= x) {
-            colourIndex = m_blockScratch[size_t(block)].colorIndex;
+        while (block < blockCount && blocks[block].charPos <= x) {
+            colourIndex = blocks[block].colorIndex;
             ++block;
         }
         const bool selected = x >= selFrom && x < selTo;
-        if (colourIndex != lastIndex) {
-            runColour = m_client.ColourOf(colourIndex);
-            lastIndex = colourIndex;
-        }
         const auto c = static_cast<unsigned char>(text[size_t(x)]);
         const int cellBytes = c < 0x80 ? 1 : TextCells::CellLength(text, x);
         const bool control = IsControl(c);
@@ -211,13 +236,17 @@ void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
                               ? 1
                               : TextCells::CellWidth(text, x, column, look.tabSize);
         if (column + width > firstColumn) {
+            // Looked up only for cells shown: the walk to a far column passes
+            // millions of runs.
+            if (colourIndex != lastIndex) {
+                runColour = m_client.ColourOf(colourIndex);
+                lastIndex = colourIndex;
+            }
             if (!found) {
                 found = true;
-                m_drawCache.firstColumn = firstColumn;
-                m_drawCache.x = x;
-                m_drawCache.column = column;
-                m_drawCache.block = block;
-                m_drawCache.colourIndex = colourIndex;
+                cache.firstColumn = firstColumn;
+                cache.x = x;
+                cache.column = column;
             }
             const QColor& bg = selected  ? selBackground
                                : control ? controlBackground

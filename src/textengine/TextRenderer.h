@@ -67,17 +67,28 @@ public:
     // The line-end states of the lines, kept between paints.
     CookieCache& Cookies() { return m_cookies; }
     // The text or its colouring changed: no run drawn before holds.
-    void ForgetRuns() { m_drawCache = {}; }
+    void ForgetRuns()
+    {
+        m_shortRuns.cache = {};
+        m_longRuns.cache = {};
+    }
+    // Only line changed, from byte x on: where its first shown cell was found
+    // still holds when that lies well before x, so typing at the far end of
+    // a huge line does not walk all of it again.
+    void ForgetRunsFrom(int line, int x);
     void ForgetColouring()
     {
         m_cookies.Reset();
-        m_drawCache = {};
+        ForgetRuns();
     }
 
 private:
     void PrepareGlyphs();
+    struct LineRuns;
+    // The runs kept for a line of this length.
+    LineRuns& RunsFor(std::string_view text);
     // Colours the line at least as far as byte need (all of a short line).
-    void ColourRuns(int line, std::string_view text, int lineCount, int need);
+    void ColourRuns(LineRuns& runs, int line, std::string_view text, int lineCount, int need);
 
     Client& m_client;
     QFont m_font;
@@ -88,9 +99,9 @@ private:
     std::array<quint32, 128> m_asciiGlyphs{};
     bool m_glyphsReady = false;
     CookieCache m_cookies;
-    // The colour runs of the last line drawn (in m_blockScratch) and where
-    // its first shown cell starts; so the caret blinking on a huge line
-    // does not colour it again and again.
+    // The colour runs of the last line drawn and where its first shown cell
+    // starts; so the caret blinking on a huge line does not colour it again
+    // and again.
     struct LineDrawCache
     {
         int line = -1;
@@ -100,9 +111,14 @@ private:
         int firstColumn = -1;
         int x = 0;
         int column = 0;
-        int block = 0;
-        int colourIndex = 0;
     };
-    LineDrawCache m_drawCache;
-    std::vector<TextBlock> m_blockScratch;
+    struct LineRuns
+    {
+        LineDrawCache cache;
+        std::vector<TextBlock> blocks;
+    };
+    // A huge line keeps its own, so the short lines drawn with it (its
+    // file's last, empty line, say) do not make it colour and walk again.
+    LineRuns m_shortRuns;
+    LineRuns m_longRuns;
 };

@@ -147,6 +147,15 @@ int CTextView::ExpandedColumn(TextPoint point) const
 {
     if (point.y < 0 || point.y >= LineCount())
         return 0;
+    // The caret asks several times after each key: on a long line the walk
+    // goes on from where the last one ended rather than from the start.
+    ColumnWalk& walk = m_columnWalk;
+    if (walk.line != point.y || walk.tabSize != m_tabSize || point.x < walk.x)
+        walk = {point.y, m_tabSize, 0, 0};
+    TextCells::Advance(Line(point.y), point.x, m_tabSize, walk.x, walk.column);
+    if (walk.x == point.x || point.x >= LineLength(point.y))
+        return walk.column;
+    // Inside a cell: the column it starts at, found without moving the walk.
     return TextCells::ExpandedColumn(Line(point.y), point.x, m_tabSize);
 }
 
@@ -176,7 +185,15 @@ void CTextView::DetachFromBuffer()
 void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context, unsigned hints,
                                 int line)
 {
-    m_renderer.ForgetRuns();
+    // The walk holds while the text before where it ended is unchanged.
+    if (!context || context->start.y < m_columnWalk.line
+        || (context->start.y == m_columnWalk.line
+            && (context->start.x < m_columnWalk.x || !(hints & HintOneLine))))
+        m_columnWalk.line = -1;
+    if (context && (hints & HintOneLine) && !(hints & HintReload))
+        m_renderer.ForgetRunsFrom(line, std::min(context->start.x, context->end.x));
+    else
+        m_renderer.ForgetRuns();
     if (hints & HintReload) {
         ResetView();
         UpdateGutterWidth();

@@ -236,6 +236,15 @@ private:
     int m_colourPrefixLine = -1;
     int m_colourPrefixBytes = 0;
     bool m_exactWidthsPending = false;
+    // Where the last column count along a line ended.
+    struct ColumnWalk
+    {
+        int line = -1;
+        int tabSize = 0;
+        int x = 0;
+        int column = 0;
+    };
+    mutable ColumnWalk m_columnWalk;
     mutable int m_screenLines = -1;
     mutable int m_screenChars = -1;
     int m_tabSize = 4;

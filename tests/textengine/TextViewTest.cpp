@@ -172,15 +172,43 @@ TEST(TextView, AHugeLineIsColouredOnlyAsFarAsShownAndLooksAsIfColouredWhole)
         view.DrawRows(painter, image.rect());
         return image;
     };
-    EXPECT_TRUE(render(partial.view) == render(whole.view));
+    // The reference keeps nothing from one drawing to the next.
+    const auto reference = [&] {
+        whole.view.RecolourAll();
+        return render(whole.view);
+    };
+    EXPECT_TRUE(render(partial.view) == reference());
     EXPECT_GT(partial.view.widest, 0);
     EXPECT_LT(partial.view.widest, 100000) << "the whole line was coloured";
 
     const int width = partial.view.ExpandedLineLength(0);
-    for (int column : {1000, width / 2 + 7, width - 40}) {
+    // Rightwards in uneven steps, so shown rows start in runs of every kind.
+    std::vector<int> columns;
+    for (int column = 1000; column < width - 40; column += 7919)
+        columns.push_back(column);
+    columns.push_back(width - 40);
+    for (int column : columns) {
         partial.view.ScrollToChar(column);
         whole.view.ScrollToChar(column);
-        EXPECT_TRUE(render(partial.view) == render(whole.view)) << "at column " << column;
+        EXPECT_TRUE(render(partial.view) == reference()) << "at column " << column;
+        // Drawn again from where the first shown cell was found.
+        EXPECT_TRUE(render(partial.view) == reference()) << "again at " << column;
+    }
+    // Typing in view near the end, which keeps where the shown cells start,
+    // then scrolling back to the left.
+    const int at = int(huge.size()) - 30;
+    for (const char* typed : {"<i>", "x\t", "-->"}) {
+        for (CTextBuffer* buffer : {&partial.buffer, &whole.buffer}) {
+            int endLine = 0, endChar = 0;
+            ASSERT_TRUE(buffer->InsertEdit(nullptr, 0, at, typed, endLine, endChar,
+                                           ActionTyping));
+        }
+        EXPECT_TRUE(render(partial.view) == reference()) << "after typing " << typed;
+    }
+    for (int column : {width - 10, 3}) {
+        partial.view.ScrollToChar(column);
+        whole.view.ScrollToChar(column);
+        EXPECT_TRUE(render(partial.view) == reference()) << "back at column " << column;
     }
 }
 
