@@ -49,6 +49,31 @@ bool FileIsReadOnly(const QByteArray& path, const struct stat& st)
     return ::access(path.constData(), W_OK) != 0;
 }
 
+// The style of the first line end at or after offset, for a file whose
+// first block has none (a long minified line, say): LF when it has none at
+// all, as a new text takes. Reads without moving the file's offset.
+int StyleOfFirstLineEnd(int fd, off_t offset)
+{
+    constexpr std::size_t kChunk = 1 << 20;
+    std::unique_ptr<char[]> chunk(new char[kChunk + 1]);
+    for (;;) {
+        const ssize_t got = ::pread(fd, chunk.get(), kChunk + 1, offset);
+        if (got <= 0)
+            return LineEndLf;
+        const std::string_view bytes(chunk.get(), std::size_t(got));
+        const std::size_t at = bytes.substr(0, std::min<std::size_t>(bytes.size(), kChunk))
+                                   .find_first_of("\r\n");
+        if (at != std::string_view::npos) {
+            if (bytes[at] == '\n')
+                return LineEndLf;
+            return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? LineEndCrLf : LineEndCr;
+        }
+        if (std::size_t(got) <= kChunk)
+            return LineEndLf;
+        offset += off_t(kChunk);
+    }
+}
+
 TextFileLoader::LongLines AskAboutLongLines(const QString& path)
 {
     const QString text =
@@ -103,8 +128,12 @@ bool CTextBuffer::ReadFileLines(const QString& path, int& style, bool ask, LineS
     ssize_t got = ReadFull(fd.Get(), block.get(), kReadBlock);
     if (got < 0)
         return fail(systemError());
-    if (style < 0 || style > LineEndCr)
-        style = DetectLineEndStyle(std::string_view(block.get(), std::size_t(got)));
+    if (style < 0 || style > LineEndCr) {
+        const std::string_view first(block.get(), std::size_t(got));
+        style = first.find_first_of("\r\n") != std::string_view::npos
+                    ? DetectLineEndStyle(first)
+                    : StyleOfFirstLineEnd(fd.Get(), got);
+    }
     lines.ReserveForLoad(std::size_t(st.st_size));
     TextFileLoader loader(
         style, [&lines](const char* text, std::size_t n) { lines.AppendLoaded(text, n); },

@@ -51,7 +51,7 @@ Lines SplitAtLineEnds(const std::string& bytes, int style)
 }
 
 // The most frequent line end of the first block; on a tie, the one that
-// came first.
+// came first. Without one there, the first line end of the file.
 int DetectStyle(const std::string& bytes)
 {
     const size_t n = std::min(bytes.size(), kFirstBlock);
@@ -64,8 +64,13 @@ int DetectStyle(const std::string& bytes)
         else if (bytes[i] == '\r')
             ends.push_back(2);
     }
-    if (ends.empty())
-        return 0;
+    if (ends.empty()) {
+        // The first line end wherever it lies; LF for a file without any.
+        const size_t at = bytes.find_first_of("\r\n");
+        if (at == std::string::npos || bytes[at] == '\n')
+            return 1;
+        return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 0 : 2;
+    }
     // Walking the ends in order, a later style wins only with more ends.
     int best = ends.front();
     for (int style : ends) {

@@ -148,8 +148,8 @@ struct LoadCase
 std::vector<LoadCase> DetectionCases()
 {
     return {
-        {"empty file", -1, "", 0, {""}},
-        {"no line end", -1, "abc", 0, {"abc"}},
+        {"empty file takes LF", -1, "", 1, {""}},
+        {"no line end takes LF", -1, "abc", 1, {"abc"}},
         {"LF first", -1, "a\nb\r\nc", 1, {"a", "b\r", "c"}},
         {"CR LF first", -1, "a\r\nb\nc\r\n", 0, {"a", "b\nc", ""}},
         {"LF more often than CR LF", -1, "a\r\nb\nc\n", 1, {"a\r", "b", "c", ""}},
@@ -162,8 +162,8 @@ std::vector<LoadCase> DetectionCases()
         {"only LF", -1, "\n", 1, {"", ""}},
         {"trailing LF", -1, "a\nb\n", 1, {"a", "b", ""}},
         {"zero bytes are kept", -1, "a\0b\r\n\0\r\nc\0"s, 0, {"a\0b"s, "\0"s, "c\0"s}},
-        {"no line end in the first block", -1, X(32768) + "\nb\n", 0,
-         Repeat(X(1025), 31, {X(993) + "\nb\n"})},
+        {"the first line end after the first block", -1, X(32768) + "\nb\n", 1,
+         Repeat(X(1025), 31, {X(993), "b", ""})},
         {"CR ending the first block", -1, Y(32767) + "\r\nb", 2,
          Repeat(Y(1025), 31, {Y(992), "\nb"})},
     };
