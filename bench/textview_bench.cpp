@@ -109,6 +109,22 @@ private:
     std::pair<int, int> m_prefix{-1, 0};
 };
 
+// Times a frame drawn after each scroll(); the median.
+template <typename Scroll>
+double MedianFrame(benchmark::State& state, XmlView& view, QImage& image, Scroll scroll)
+{
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        scroll();
+        view.Frame(image);
+        const double frame = SecondsSince(start);
+        frames.push_back(frame);
+        state.SetIterationTime(frame);
+    }
+    return Median(frames);
+}
+
 CTextBuffer& BigBuffer()
 {
     static CTextBuffer buffer;
@@ -140,19 +156,12 @@ void FrameSteadyBench(benchmark::State& state)
     view.OnCmdMsg(ID_EDIT_MOVE_TEXT_END);
     view.Frame(image);
     view.OnCmdMsg(ID_EDIT_MOVE_TEXT_BEGIN);
-    std::vector<double> frames;
     int top = 0;
     const int lines = buffer.LineCount();
-    for (auto _ : state) {
+    const double median = MedianFrame(state, view, image, [&] {
         top = (top + kRows - 1) % std::max(1, lines - kRows);
-        const auto start = Clock::now();
         view.ScrollToLine(top);
-        view.Frame(image);
-        const double frame = SecondsSince(start);
-        frames.push_back(frame);
-        state.SetIterationTime(frame);
-    }
-    const double median = Median(frames);
+    });
     state.counters["frame_ms"] = median * 1e3;
     state.counters["rows"] = view.GetScreenLines();
     state.counters["columns"] = view.GetScreenChars();
@@ -199,19 +208,12 @@ void FrameSteadyLongLineBench(benchmark::State& state)
     QImage image(view.viewport()->size(), QImage::Format_RGB32);
     view.Frame(image);
     const int width = view.GetMaxLineLength();
-    std::vector<double> frames;
     int column = 0;
-    for (auto _ : state) {
+    const double median = MedianFrame(state, view, image, [&] {
         // Strides of a prime number of screens reach the whole line.
         column = (column + 37 * (kColumns - 1)) % std::max(1, width - kColumns);
-        const auto start = Clock::now();
         view.ScrollToChar(column);
-        view.Frame(image);
-        const double frame = SecondsSince(start);
-        frames.push_back(frame);
-        state.SetIterationTime(frame);
-    }
-    const double median = Median(frames);
+    });
     state.counters["frame_ms"] = median * 1e3;
     state.counters["width"] = width;
     SetFigure("frame_steady_longline_ms", median * 1e3);
