@@ -56,6 +56,7 @@ void CTextView::ResetView()
     m_screenLines = m_screenChars = -1;
     m_renderer.ForgetColouring();
     m_widths.Reset();
+    m_columnWalk = {};
     m_topLine = m_firstColumn = 0;
     m_caret.Reset();
     m_tabSize = 4;
