@@ -15,6 +15,8 @@ namespace {
 // margin wider than any token whose colour depends on what follows it.
 constexpr int kPartialColourLength = 64 * 1024;
 constexpr int kColourMargin = 16 * 1024;
+// How far apart the walk along a huge line leaves marks to start from.
+constexpr int kMarkBytes = 64 * 1024;
 
 // A run of columns sharing one background.
 struct BackgroundRun
@@ -154,9 +156,14 @@ void CTextRenderer::ForgetRunsFrom(int line, int x)
     LineDrawCache& cache = m_longRuns.cache;
     cache = {};
     // Cells before x are as they were; their runs are looked up again.
-    if (kept.line != line || kept.firstColumn < 0 || kept.x > x)
+    if (kept.line != line)
         return;
     cache.line = line;
+    cache.marks = kept.marks;
+    while (!cache.marks.empty() && cache.marks.back().first > x)
+        cache.marks.pop_back();
+    if (kept.firstColumn < 0 || kept.x > x)
+        return;
     cache.firstColumn = kept.firstColumn;
     cache.x = kept.x;
     cache.column = kept.column;
@@ -213,9 +220,21 @@ void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
     // Scrolled to the right: start where the first shown cell was found, or
     // go on from there when the view scrolled on to the right since.
     bool found = cache.firstColumn == firstColumn;
-    if (found || (cache.firstColumn >= 0 && cache.column <= firstColumn)) {
+    if (cache.firstColumn >= 0 && cache.column <= firstColumn) {
         x = cache.x;
         column = cache.column;
+    }
+    if (!found && !cache.marks.empty()) {
+        // The last mark before the first shown column, when it is nearer.
+        const auto mark = std::upper_bound(
+            cache.marks.begin(), cache.marks.end(), firstColumn,
+            [](int wanted, const std::pair<int, int>& at) { return wanted < at.second; });
+        if (mark != cache.marks.begin() && std::prev(mark)->second > column) {
+            x = std::prev(mark)->first;
+            column = std::prev(mark)->second;
+        }
+    }
+    if (x > 0) {
         // The run the cell lies in: the last that starts at or before it.
         block = int(std::upper_bound(blocks, blocks + blockCount, x,
                                      [](int at, const TextBlock& run) { return at < run.charPos; })
@@ -223,7 +242,13 @@ void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
         if (block > 0)
             colourIndex = blocks[block - 1].colorIndex;
     }
+    const bool marking = length > kPartialColourLength;
+    int nextMark = cache.marks.empty() ? kMarkBytes : cache.marks.back().first + kMarkBytes;
     while (x < length && column < lastColumn) {
+        if (marking && x >= nextMark) {
+            cache.marks.emplace_back(x, column);
+            nextMark = x + kMarkBytes;
+        }
         while (block < blockCount && blocks[block].charPos <= x) {
             colourIndex = blocks[block].colorIndex;
             ++block;

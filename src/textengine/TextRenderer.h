@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -111,6 +112,9 @@ private:
         int firstColumn = -1;
         int x = 0;
         int column = 0;
+        // Cell boundaries (byte, column) every so often along a huge line,
+        // as far as drawing has walked it, so scrolling back starts near.
+        std::vector<std::pair<int, int>> marks;
     };
     struct LineRuns
     {

@@ -205,10 +205,11 @@ TEST(TextView, AHugeLineIsColouredOnlyAsFarAsShownAndLooksAsIfColouredWhole)
         }
         EXPECT_TRUE(render(partial.view) == reference()) << "after typing " << typed;
     }
-    for (int column : {width - 10, 3}) {
-        partial.view.ScrollToChar(column);
-        whole.view.ScrollToChar(column);
-        EXPECT_TRUE(render(partial.view) == reference()) << "back at column " << column;
+    // Leftwards, which starts from the marks the walks left.
+    for (auto column = columns.rbegin(); column != columns.rend(); ++column) {
+        partial.view.ScrollToChar(*column - 3);
+        whole.view.ScrollToChar(*column - 3);
+        EXPECT_TRUE(render(partial.view) == reference()) << "back at column " << *column - 3;
     }
 }
 
