@@ -69,3 +69,22 @@ std::unique_ptr<OutputRow> XmlErrorReadFailureRow()
 {
     return XmlOutputRow(ImageError, tr("Error loading text into XML DOM"));
 }
+
+std::shared_ptr<OutputRow> ValidatedRow(const RowsText& rows, const QString& documentPath,
+                                        quint64 document, const std::atomic<bool>& cancel)
+{
+    // Nothing may escape into the thread pool.
+    XmlValidationResult result;
+    try {
+        result = ValidateXml(rows.Text(), documentPath, &cancel);
+    } catch (...) {
+        return cancel ? nullptr : std::shared_ptr<OutputRow>(XmlParserFailureRow());
+    }
+    if (result.cancelled || cancel)
+        return nullptr;
+    try {
+        return XmlResultRow(result, rows, documentPath, document);
+    } catch (...) {
+        return XmlErrorReadFailureRow();
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 struct XmlValidationResult;
@@ -16,6 +17,12 @@ struct XmlValidationResult;
 std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
                                         const RowsText& rows, const QString& documentPath,
                                         quint64 document);
+
+// Validates rows as the document at documentPath and makes the row telling
+// the result; null when cancel was set. Nothing is thrown: a failure of the
+// parser or of reading its error becomes a row of its own.
+std::shared_ptr<OutputRow> ValidatedRow(const RowsText& rows, const QString& documentPath,
+                                        quint64 document, const std::atomic<bool>& cancel);
 
 // A row of the "XML Output" tab with no place.
 std::unique_ptr<OutputRow> XmlOutputRow(int image, const QString& text);

@@ -1,30 +1,6 @@
 #include "document/XmlValidationRun.h"
 
 #include "document/XmlResultRow.h"
-#include "xml/XmlValidation.h"
-
-namespace {
-
-std::shared_ptr<OutputRow> Validate(const RowsText& rows, const QString& path, quint64 document,
-                                    const std::atomic<bool>& cancel)
-{
-    // Nothing may escape into the thread pool.
-    XmlValidationResult result;
-    try {
-        result = ValidateXml(rows.Text(), path, &cancel);
-    } catch (...) {
-        return cancel ? nullptr : std::shared_ptr<OutputRow>(XmlParserFailureRow());
-    }
-    if (result.cancelled || cancel)
-        return nullptr;
-    try {
-        return XmlResultRow(result, rows, path, document);
-    } catch (...) {
-        return XmlErrorReadFailureRow();
-    }
-}
-
-} // namespace
 
 CXmlValidationRun::CXmlValidationRun(Done done, QObject* parent)
     : QObject(parent),
@@ -43,7 +19,7 @@ void CXmlValidationRun::Start(RowsText rows, const QString& path, quint64 docume
     auto text = std::make_shared<const RowsText>(std::move(rows));
     m_run.Start([text, path, document](const std::atomic<bool>& cancel)
                     -> std::optional<std::shared_ptr<OutputRow>> {
-        std::shared_ptr<OutputRow> row = Validate(*text, path, document, cancel);
+        std::shared_ptr<OutputRow> row = ValidatedRow(*text, path, document, cancel);
         if (!row)
             return std::nullopt;
         return row;

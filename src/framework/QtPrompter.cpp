@@ -73,9 +73,7 @@ struct NormalCursor
     bool active;
 };
 
-} // namespace
-
-static void SetUpBox(QMessageBox& box, const QString& text, Prompter::Icon icon)
+void SetUpBox(QMessageBox& box, const QString& text, Prompter::Icon icon)
 {
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
@@ -87,6 +85,8 @@ static void SetUpBox(QMessageBox& box, const QString& text, Prompter::Icon icon)
     case Prompter::NoIcon: break;
     }
 }
+
+} // namespace
 
 int QtPrompter::Choose(const QString& text, const QStringList& choices, int defaultChoice,
                        Icon icon)

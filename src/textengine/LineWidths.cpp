@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
-int LineWidths::MeasureLong(const CTextBuffer& text, int line, int tabSize)
+int LineWidths::Measure(const CTextBuffer& text, int line, int tabSize)
 {
     const std::string_view bytes = Movement::Line(text, line);
     const int width = TextCells::ExpandedLength(bytes, tabSize);
-    m_long[line] = {width, int(bytes.size()), false};
+    if (width >= kLong) {
+        m_widths[size_t(line)] = kLong;
+        m_long[line] = {width, int(bytes.size()), false};
+    } else {
+        m_widths[size_t(line)] = std::uint16_t(width);
+        m_long.erase(line);
+    }
     return width;
 }
 
@@ -22,22 +29,14 @@ int LineWidths::Of(const CTextBuffer& text, int line, int tabSize)
         m_widths.assign(size_t(count), kUnknown);
         m_long.clear();
     }
-    std::uint16_t& cached = m_widths[size_t(line)];
+    const std::uint16_t cached = m_widths[size_t(line)];
     if (cached < kLong)
         return cached;
     if (cached == kLong) {
         if (const auto found = m_long.find(line); found != m_long.end())
             return found->second.width;
-        return MeasureLong(text, line, tabSize);
     }
-    const int width = TextCells::ExpandedLength(Movement::Line(text, line), tabSize);
-    if (width >= kLong) {
-        cached = kLong;
-        m_long[line] = {width, int(Movement::Line(text, line).size()), false};
-    } else {
-        cached = std::uint16_t(width);
-    }
-    return width;
+    return Measure(text, line, tabSize);
 }
 
 int LineWidths::Longest(const CTextBuffer& text, int tabSize)
@@ -58,12 +57,17 @@ bool LineWidths::MeasureEstimated(const CTextBuffer& text, int tabSize)
         return false;
     m_estimated = false;
     const int count = Movement::LineCount(text);
+    if (int(m_widths.size()) != count)
+        return false;
+    // Measuring may move a line out of m_long: pick the lines first.
+    std::vector<std::pair<int, int>> estimated;
+    for (const auto& [line, known] : m_long) {
+        if (known.estimated && line < count)
+            estimated.emplace_back(line, known.width);
+    }
     bool changed = false;
-    for (auto& [line, known] : m_long) {
-        if (!known.estimated || line >= count)
-            continue;
-        const int old = known.width;
-        const int width = MeasureLong(text, line, tabSize);
+    for (const auto& [line, old] : estimated) {
+        const int width = Measure(text, line, tabSize);
         if (width != old && (old >= m_longest || width > m_longest))
             changed = true;
     }

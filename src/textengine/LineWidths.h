@@ -46,7 +46,8 @@ private:
         int bytes = 0;  // the line's length when width was found
         bool estimated = false;
     };
-    int MeasureLong(const CTextBuffer& text, int line, int tabSize);
+    // Measures a line and keeps its width where its length belongs.
+    int Measure(const CTextBuffer& text, int line, int tabSize);
 
     std::vector<std::uint16_t> m_widths;
     // The lines too long for m_widths, by line number; forgotten when lines

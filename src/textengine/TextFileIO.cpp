@@ -63,11 +63,9 @@ int StyleOfFirstLineEnd(int fd, off_t offset)
         const std::string_view bytes(chunk.get(), std::size_t(got));
         const std::size_t at = bytes.substr(0, std::min<std::size_t>(bytes.size(), kChunk))
                                    .find_first_of("\r\n");
-        if (at != std::string_view::npos) {
-            if (bytes[at] == '\n')
-                return LineEndLf;
-            return at + 1 < bytes.size() && bytes[at + 1] == '\n' ? LineEndCrLf : LineEndCr;
-        }
+        // The same rule as for a first block, on the line end and its next byte.
+        if (at != std::string_view::npos)
+            return DetectLineEndStyle(bytes.substr(at, 2));
         if (std::size_t(got) <= kChunk)
             return LineEndLf;
         offset += off_t(kChunk);

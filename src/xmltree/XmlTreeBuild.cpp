@@ -57,21 +57,6 @@ void ReturnFreedMemory()
 #endif
 }
 
-// The verdict of Validate File on the same text, for a document that names a
-// DTD or a schema: a well-formed tree alone must not pass for valid.
-std::shared_ptr<OutputRow> ValidationRow(const RowsText& rows, const QString& path,
-                                         quint64 document, const std::atomic<bool>& cancel)
-{
-    try {
-        const XmlValidationResult result = ValidateXml(rows.Text(), path, &cancel);
-        if (result.cancelled || cancel)
-            return nullptr;
-        return XmlResultRow(result, rows, path, document);
-    } catch (...) {
-        return cancel ? nullptr : std::shared_ptr<OutputRow>(XmlParserFailureRow());
-    }
-}
-
 } // namespace
 
 CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& cancel)
@@ -82,7 +67,9 @@ CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& c
     std::future<std::shared_ptr<OutputRow>> validation;
     try {
         if (XmlNamesGrammar(job.rows.Text(), job.path))
-            validation = std::async(std::launch::async, ValidationRow, std::cref(job.rows),
+            // The verdict of Validate File on the same text: a well-formed
+            // tree alone must not pass for valid.
+            validation = std::async(std::launch::async, ValidatedRow, std::cref(job.rows),
                                     std::cref(job.path), job.document, std::cref(cancel));
     } catch (...) {
         // Without a thread the tree is still built; its row then claims less.
