@@ -52,12 +52,15 @@ void CBrowserView::RefreshPreview()
     COrvaneDoc* document = Document();
     if (!document)
         return;
-    if (document->IsModified()) {
-        ShowCopy(*document);
-        return;
-    }
     const QString& path = document->GetPathName();
-    load(path.isEmpty() ? QUrl(QStringLiteral("about:blank")) : QUrl::fromLocalFile(path));
+    if (document->IsModified())
+        ShowCopy(*document);
+    else if (path.isEmpty())
+        load(QUrl(QStringLiteral("about:blank")));
+    else
+        // Under the preview's own address, as a copy would be: a page opened
+        // as a file could read every other file.
+        load(PreviewScheme::Instance()->Serve(m_key, path, path));
 }
 
 void CBrowserView::ShowCopy(COrvaneDoc& document)

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QMimeDatabase>
 
-QString PreviewMimeType(const QString& name, const QString& file, bool isDocument)
+QString PreviewMimeType(const QString& name, const QString& file)
 {
     static const QMimeDatabase database;
     QMimeType type = database.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
@@ -12,7 +12,7 @@ QString PreviewMimeType(const QString& name, const QString& file, bool isDocumen
         if (data.open(QIODevice::ReadOnly))
             type = database.mimeTypeForData(&data);
     }
-    if (isDocument && (type.isDefault() || !type.isValid()))
+    if (type.isDefault() || !type.isValid())
         return QStringLiteral("text/plain");
     return type.name();
 }

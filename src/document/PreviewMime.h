@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// The scheme a modified document's preview is shown under.
+// The scheme a document's preview is shown under.
 inline constexpr char kPreviewScheme[] = "orvane-preview";
 
-// By name, then by content; the document itself is text at worst, never a
-// download.
-QString PreviewMimeType(const QString& name, const QString& file, bool isDocument);
+// The type of the page itself: by name, then by content; text at worst,
+// never a download.
+QString PreviewMimeType(const QString& name, const QString& file);

@@ -1,12 +1,13 @@
 #include "document/PreviewScheme.h"
 
 #include "document/PreviewMime.h"
+#include "document/PreviewRequestFilter.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -43,8 +44,14 @@ QWebEngineProfile* PreviewScheme::Profile()
     if (!g_profile) {
         // Without a storage name the profile is off the record.
         g_profile = new QWebEngineProfile(QCoreApplication::instance());
+        // A page opened as a file reads any file: ours are never opened so.
+        g_profile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
+                                            false);
         g_scheme = new PreviewScheme(g_profile);
         g_profile->installUrlSchemeHandler(Name(), g_scheme);
+        g_profile->setUrlRequestInterceptor(new PreviewRequestFilter(
+                [](const QUrl& url) { return g_scheme && g_scheme->IsDocument(url); },
+                g_profile));
     }
     return g_profile;
 }
@@ -76,6 +83,12 @@ void PreviewScheme::Forget(const QString& key)
     m_pages.erase(key);
 }
 
+bool PreviewScheme::IsDocument(const QUrl& url) const
+{
+    const auto page = m_pages.find(url.host());
+    return page != m_pages.end() && url.path() == page->second.documentPath;
+}
+
 void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job)
 {
     const QUrl url = job->requestUrl();
@@ -85,17 +98,24 @@ void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job)
         return;
     }
     const QString path = url.path();
-    const bool isDocument = path == page->second.documentPath;
-    const QString file = isDocument ? page->second.copyPath : path;
-    if (QFileInfo(file).isDir()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (path != page->second.documentPath) {
+        // A request that hands what it gets to a script (a module, a font)
+        // carries the page's origin; a browser refuses those for local
+        // files, and so do we.
+        if (job->requestHeaders().contains("Origin")) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        // Everything else beside the page comes from the file itself, which
+        // the engine loads as any local file.
+        job->redirect(QUrl::fromLocalFile(path));
         return;
     }
-    auto* device = new QFile(file, job);
+    auto* device = new QFile(page->second.copyPath, job);
     if (!device->open(QIODevice::ReadOnly)) {
         delete device;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
-    job->reply(PreviewMimeType(path, file, isDocument).toUtf8(), device);
+    job->reply(PreviewMimeType(path, page->second.copyPath).toUtf8(), device);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The address a modified document's preview is shown under. Its path is the
+// The address a document's preview is shown under. Its path is the
 // document's own path, so the page's relative links resolve beside the
-// document: the page itself is served from the copy of the current text,
-// every other address from the real file. Works at any size, unlike content
-// handed to the engine directly.
+// document: the page itself is served from a copy of the current text (or
+// from the file while it is unchanged), every other address is sent on to
+// the real file, which the engine loads as any local file: shown, never
+// readable by the page's scripts. Works at any size, unlike content handed
+// to the engine directly.
 
 #include "document/PreviewMime.h"
 
@@ -25,7 +27,7 @@ public:
     static void Register();
 
     // The private profile every preview shows in: nothing kept on disk,
-    // this scheme installed. Lives as long as the application object.
+    // this scheme installed, local files closed to scripts. Lives as long as the application object.
     static QWebEngineProfile* Profile();
     // The handler of that profile; null before the profile is made.
     static PreviewScheme* Instance();
@@ -35,6 +37,8 @@ public:
     // The address under which key serves copyPath for documentPath.
     QUrl Serve(const QString& key, const QString& documentPath, const QString& copyPath);
     void Forget(const QString& key);
+    // Whether url is the page itself of one of the served addresses.
+    bool IsDocument(const QUrl& url) const;
 
 
     void requestStarted(QWebEngineUrlRequestJob* job) override;
