@@ -12,8 +12,9 @@
 // Each round types one character into the source view, as a user would, so
 // the preview is stale, then switches to the "Browser" tab and waits for
 // loadFinished; in the file's rounds the character is undone first, so the
-// preview shows the file itself. Each page's text is read back to check it
-// shows the text as it is.
+// preview shows the file itself. A plain view of the engine loads the file
+// too, as a browser would: the figure compares the edited preview with it.
+// Each page's text is read back to check it shows the text as it is.
 
 #include "BenchEditor.h"
 #include "BenchSupport.h"
@@ -34,9 +35,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -215,11 +218,34 @@ bool TimedSwitch(COrvaneDoc& document, const QString& expected, const char* what
     return true;
 }
 
-// Each round switches to the preview twice, in turns as to which goes first:
-// once with a key typed (a copy of the text is served), once with that key
-// undone (the file itself is shown). Both go through the same switch, so
-// their ratio is what serving the copy costs. The first round starts the
-// engine and is not counted.
+// A browser's own view of the page: loaded straight from the file, at the
+// preview's size, in a profile of the engine's defaults, where a page opened
+// as a file loads its neighbours (and could read any file).
+bool TimedFileLoad(QWebEngineView& view, const QString& path, int round, bool counted,
+                   std::vector<double>& times)
+{
+    LoadWatch load(&view);
+    const auto start = Clock::now();
+    view.load(QUrl::fromLocalFile(path));
+    if (!load.Wait() || !load.Ok() || !PageText(view).startsWith(QStringLiteral("start"))) {
+        std::fprintf(stderr, "preview_bench: the file did not load in the browser's view\n");
+        return false;
+    }
+    const double ms = Ms(start, load.Loaded());
+    std::printf("round %d%s  browser: loadFinished %.1f ms\n", round,
+                counted ? "" : " (not counted)", ms);
+    if (counted)
+        times.push_back(ms);
+    return true;
+}
+
+// Each round shows the page three ways, in turns as to which goes first:
+// the preview with a key typed (a copy of the text is served), the preview
+// with that key undone (the file is served), and a plain view of the engine
+// loading the file itself, as a browser would. The first two go through the
+// same switch, so their ratio is what serving the copy costs; the first to
+// the last is what the preview's own address costs over a browser. The
+// first round starts the engine and is not counted.
 int Measure(const QString& path)
 {
     COrvaneDoc* document = COrvaneDoc::Of(theApp.OpenDocumentFile(path));
@@ -228,7 +254,10 @@ int Measure(const QString& path)
         return 1;
     }
     RunFor(300);
-    std::vector<double> copies, files;
+    // Made once the preview has started the engine.
+    QWebEngineProfile defaults;
+    std::unique_ptr<QWebEngineView> browser;
+    std::vector<double> copies, files, browsers;
     for (int round = 0; round <= kRounds; ++round) {
         const char key = char('a' + round % 26);
         const QString typed(QChar::fromLatin1(key));
@@ -245,19 +274,35 @@ int Measure(const QString& path)
                    && TimedSwitch(*document, QStringLiteral("start"), "file", round, counted,
                                   files);
         };
-        if (!(round % 2 == 0 ? copy() && file() : file() && copy())) {
+        const auto plain = [&] {
+            if (!browser) {
+                QWebEngineView* preview = PreviewOf(document->Frame()->GetActiveView());
+                if (!preview)
+                    return false;
+                browser = std::make_unique<QWebEngineView>();
+                browser->setPage(new QWebEnginePage(&defaults, browser.get()));
+                browser->resize(preview->size());
+                browser->show();
+            }
+            return TimedFileLoad(*browser, path, round, counted, browsers);
+        };
+        if (!(round % 2 == 0 ? copy() && file() && plain() : plain() && file() && copy())) {
             std::fprintf(stderr, "preview_bench: round %d failed\n", round);
             return 1;
         }
     }
     const double copy = Median(copies);
     const double file = Median(files);
-    std::printf("page.html (%.2f MB): modified %.1f ms median [%s]; from its file %.1f ms "
-                "median [%s]\n",
+    const double plain = Median(browsers);
+    std::printf("page.html (%.2f MB): preview modified %.1f ms median [%s]; preview unmodified "
+                "%.1f ms median [%s]; browser from its file %.1f ms median [%s]\n",
                 double(QFileInfo(path).size()) / (1024.0 * 1024.0), copy,
-                JoinValues(copies).c_str(), file, JoinValues(files).c_str());
+                JoinValues(copies).c_str(), file, JoinValues(files).c_str(), plain,
+                JoinValues(browsers).c_str());
+    browser.reset();
     SetFigure("preview_refresh_ms", copy);
     SetFigure("preview_refresh_vs_file_load", copy / file);
+    SetFigure("preview_refresh_vs_browser", copy / plain);
     TheMainFrame()->Commands().Execute(ID_FILE_CLOSE);
     RunFor(100);
     return 0;
@@ -287,6 +332,7 @@ int main(int argc, char** argv)
     DeclareFigures({
         {"preview_refresh_ms", "ms", "< 1000", {}},
         {"preview_refresh_vs_file_load", "ratio", "<= 1.15", {}},
+        {"preview_refresh_vs_browser", "ratio", "none: for information", {}},
     });
     int result = 1;
     const QString page = WritePage(folder);
