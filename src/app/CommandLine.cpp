@@ -11,7 +11,7 @@ std::vector<CommandLineRequest> ParseCommandLine(const QStringList& arguments)
         requests.push_back({ExtensionPart(argument) == QLatin1String("xpr")
                                 ? CommandLineRequest::OpenProject
                                 : CommandLineRequest::OpenDocument,
-                            argument});
+                            AbsolutePath(argument)});
     }
     return requests;
 }

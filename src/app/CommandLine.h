@@ -14,6 +14,7 @@ struct CommandLineRequest
     QString path;
 };
 
-// arguments excludes the program name. Every non-empty argument is a path;
-// an extension of exactly "xpr" (letter case counts) names a project.
+// arguments excludes the program name. Every non-empty argument is a path,
+// made absolute against the working folder; an extension of exactly "xpr"
+// (letter case counts) names a project.
 std::vector<CommandLineRequest> ParseCommandLine(const QStringList& arguments);

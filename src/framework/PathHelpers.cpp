@@ -11,6 +11,15 @@ QString AddBackslash(const QString& s)
     return s.endsWith(kSeparator) ? s : s + kSeparator;
 }
 
+QString AbsolutePath(const QString& path, const QString& base)
+{
+    if (path.isEmpty())
+        return path;
+    const QDir from(base.isEmpty() ? QDir::currentPath() : base);
+    const QString absolute = QDir::cleanPath(from.absoluteFilePath(path));
+    return path.endsWith(kSeparator) ? AddBackslash(absolute) : absolute;
+}
+
 QString DirectoryPart(const QString& s)
 {
     return s.left(s.lastIndexOf(kSeparator) + 1);

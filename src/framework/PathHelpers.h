@@ -16,6 +16,9 @@ QString FileNamePart(const QString& s);
 // s after the last dot when that dot lies after the last separator;
 // otherwise empty.
 QString ExtensionPart(const QString& s);
+// path made absolute against base (the working folder when empty), with
+// "." and ".." resolved; a separator at its end stays. Empty stays empty.
+QString AbsolutePath(const QString& path, const QString& base = QString());
 
 // The patterns of a file-type list such as "*.xml;*.xsl": the list with ';'
 // appended is cut at its first ',' (or, when it has none left, its first

@@ -80,18 +80,38 @@ bool IsBlankText(const xmlNode* node)
     return node->type == XML_TEXT_NODE && xmlIsBlankNode(const_cast<xmlNode*>(node));
 }
 
-void ReadChildren(Workspace& workspace, const xmlNode* element, CProjectFolder& container)
+// What a project file holds that the reader does not take in: comments,
+// processing instructions, other elements and text. The walk goes past them
+// and the container keeps them, to be written back.
+struct Skipped
+{
+    int count = 0;
+};
+
+QString NodeXml(const xmlNode* node)
+{
+    xmlBuffer* buffer = xmlBufferCreate();
+    if (!buffer)
+        return {};
+    xmlNodeDump(buffer, node->doc, const_cast<xmlNode*>(node), 0, 0);
+    const QString text = Utf8(xmlBufferContent(buffer));
+    xmlBufferFree(buffer);
+    return text;
+}
+
+void ReadChildren(Workspace& workspace, const xmlNode* element, CProjectFolder& container,
+                  const QString& projectFolder, Skipped& skipped)
 {
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (IsBlankText(child))
             continue;
-        // Anything but a file or a folder ends this element's walk.
-        if (child->type != XML_ELEMENT_NODE)
-            return;
-        const QString nodeName = QualifiedName(child);
+        const QString nodeName = child->type == XML_ELEMENT_NODE ? QualifiedName(child) : QString();
         const bool isFile = nodeName.compare(u"file", Qt::CaseInsensitive) == 0;
-        if (!isFile && nodeName.compare(u"folder", Qt::CaseInsensitive) != 0)
-            return;
+        if (!isFile && nodeName.compare(u"folder", Qt::CaseInsensitive) != 0) {
+            ++skipped.count;
+            container.keptXml.append(NodeXml(child));
+            continue;
+        }
 
         std::unique_ptr<CProjectItem> node;
         if (isFile) {
@@ -106,8 +126,9 @@ void ReadChildren(Workspace& workspace, const xmlNode* element, CProjectFolder& 
         node->path = containerDir;
         if (const xmlAttr* pathAttr = FindAttribute(child, "path")) {
             const QString value = AttributeValue(pathAttr);
+            // A path written by hand may be relative: to the project's folder.
             if (!value.isEmpty())
-                node->path = value;
+                node->path = AbsolutePath(AddBackslash(value), projectFolder);
         }
         if (!isFile)
             static_cast<CProjectFolder&>(*node).isExternal = node->path != containerDir;
@@ -120,7 +141,8 @@ void ReadChildren(Workspace& workspace, const xmlNode* element, CProjectFolder& 
         if (!workspace.AddItem(node, &container, AddAttach, false, false))
             continue;
         if (!isFile)
-            ReadChildren(workspace, child, static_cast<CProjectFolder&>(*added));
+            ReadChildren(workspace, child, static_cast<CProjectFolder&>(*added), projectFolder,
+                         skipped);
     }
 }
 
@@ -159,6 +181,8 @@ void GenerateXML(const CProjectFolder& container, QString& text)
                 + QLatin1String("\" path=\"") + EscapeXml(AddBackslash(file->path))
                 + QLatin1String("\"/>\n");
     }
+    for (const QString& kept : container.keptXml)
+        text += kept + u'\n';
 }
 
 QString ProjectFileText(const CProject& project)
@@ -244,9 +268,17 @@ bool CProject::ReadProjectFile(const QString& filePath, OutputRow& row)
         // Attaching selects duplicates; what the user had selected stays.
         CProjectItem* const current = workspace->currentItem;
         CProject* const active = workspace->activeProject;
-        ReadChildren(*workspace, root, *this);
+        Skipped skipped;
+        ReadChildren(*workspace, root, *this, path, skipped);
         workspace->currentItem = current;
         workspace->activeProject = active;
+        if (skipped.count > 0)
+            workspace->ReportError(
+                QStringLiteral("The project file %1 holds %2 part(s) that are not files or "
+                               "folders (comments, other elements or text). They were skipped, "
+                               "and are saved back as they were.")
+                        .arg(filePath)
+                        .arg(skipped.count));
         return true;
     } catch (...) {
         return fail("Error (Exception)");

@@ -6,6 +6,7 @@
 #include "document/ProjectLink.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -84,6 +85,9 @@ public:
     bool isExternal = false;
     std::vector<std::unique_ptr<CProjectFolder>> folders;
     std::vector<std::unique_ptr<CProjectFile>> files;
+    // What the project file held here that is not a file or a folder
+    // (comments, other elements), as it was written: saved back after them.
+    QStringList keptXml;
 
     QString FullPath() const override;
     void CopyFrom(const CProjectItem& other) override;

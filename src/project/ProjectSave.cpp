@@ -25,8 +25,11 @@ void RehomeFolder(CProjectFolder& folder, CProject& project, WorkspaceView* view
 
 }  // namespace
 
-bool Workspace::LoadProject(const QString& path)
+bool Workspace::LoadProject(const QString& named)
 {
+    // A relative name would leave the project's folder empty, and its next
+    // save would go to the root folder.
+    const QString path = AbsolutePath(named);
     OperationRow row(m_services.output,
                      QStringLiteral("Loading project: \"%1\" (%2)").arg(FileNamePart(path), path));
     BusyScope busy(this);

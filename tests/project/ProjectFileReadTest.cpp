@@ -7,6 +7,7 @@
 
 #include "framework/OutputSink.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ struct ReadCase
     const char* name;
     const char* text;  // "$" stands for the project's folder
     const char* tree;
+    int skipped = 0;  // parts that are not files or folders
 };
 
 class ProjectFileReadTest : public ::testing::TestWithParam<ReadCase>
@@ -48,11 +50,17 @@ TEST_P(ProjectFileReadTest, LoadsTree)
     EXPECT_EQ(workspace.activeProject, &project);
     EXPECT_EQ(workspace.currentItem, &project);
     EXPECT_EQ(recent, QStringList{file});
-    ASSERT_EQ(sink.RowCount(TabApplication), 1);
+    ASSERT_EQ(sink.RowCount(TabApplication), GetParam().skipped ? 2 : 1);
     const OutputRow& row = sink.Row(TabApplication, 0);
     EXPECT_EQ(row.text, QStringLiteral("Loading project: \"site.xpr\" (%1)").arg(file));
     EXPECT_EQ(row.image, ImageSuccess);
     EXPECT_EQ(row.result.toStdString(), "Success");
+    if (GetParam().skipped) {
+        const QString said = sink.Row(TabApplication, 1).text;
+        EXPECT_TRUE(said.contains(file)) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral(" %1 part(s) ").arg(GetParam().skipped)))
+                << said.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,14 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "<project><folder name=\"lib\" path=\"/opt/\"><folder name=\"in\" "
                  "path=\"/opt/lib/\"/><folder name=\"out\" path=\"/opt/\"/></folder></project>",
                  "lib@/opt/!{in@/opt/lib/{} out@/opt/!{}}"},
-        ReadCase{"CommentEndsTheWalkOfItsElementOnly",
+        ReadCase{"CommentsAndInstructionsAreSkippedWhereverTheyAre",
                  "<project><folder name=\"d\" path=\"$\"><file name=\"1\"/><!-- c -->"
-                 "<file name=\"2\"/></folder><file name=\"3\"/><!-- c --><file name=\"4\"/>"
-                 "</project>",
-                 "d@${1@$d/} 3@$"},
-        ReadCase{"TextOrOtherElementEndsTheWalk",
-                 "<project>\n  <file name=\"1\"/>\n  <item/><file name=\"2\"/></project>",
-                 "1@$"},
+                 "<file name=\"2\"/></folder><file name=\"3\"/><!-- c --><?pi x?>"
+                 "<file name=\"4\"/></project>",
+                 "d@${1@$d/ 2@$d/} 3@$ 4@$", 3},
+        ReadCase{"TextAndOtherElementsAreSkipped",
+                 "<project>\n  <file name=\"1\"/>\n  <item/>words<file name=\"2\"/></project>",
+                 "1@$ 2@$", 2},
+        ReadCase{"RelativePathsAreToTheProjectsFolder",
+                 "<project><folder name=\"d\" path=\"sub\"><file name=\"a\" path=\"d/../o/\"/>"
+                 "</folder><file name=\"b\" path=\"./\"/></project>",
+                 "d@$sub/!{a@$o/} b@$"},
         ReadCase{"DuplicatePathDroppedSameNameReplaces",
                  "<project><file name=\"a\" path=\"/x/\"/><file name=\"a\" path=\"/x/\"/>"
                  "<file name=\"a\" path=\"/y/\"/><file name=\"A\" path=\"/z/\"/>"
@@ -130,6 +142,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{"NotWellFormed", "<project><file></project>",
                                "Error loading text file into XML DOM"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProjectFileReadRelative, AProjectNamedRelativeToTheWorkingFolderKeepsItsFolder)
+{
+    QTemporaryDir dir;
+    const QString base = QDir::cleanPath(dir.path()) + u'/';
+    ASSERT_TRUE(WriteBytes(base + "good.xpr", QByteArray("<project><file name=\"a\"/></project>")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(base));
+    Workspace workspace;
+    const bool loaded = workspace.LoadProject(QStringLiteral("good.xpr"));
+    QDir::setCurrent(before);
+    ASSERT_TRUE(loaded);
+    CProject& project = *workspace.projects.front();
+    EXPECT_EQ(project.path, base);
+    EXPECT_EQ(project.FullPath(), base + "good.xpr");
+    EXPECT_EQ(DumpTree(project), "a@" + base);
+}
+
+TEST(ProjectFileReadKept, WhatIsNotAFileOrFolderIsSavedBackAsItWas)
+{
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/k.xpr";
+    ASSERT_TRUE(WriteBytes(file, QByteArray("<project><!-- mine --><file name=\"a\" path=\"/x/\"/>"
+                                            "<folder name=\"f\" path=\"/y/\"><note by=\"me\">hi</note>"
+                                            "</folder></project>")));
+    Workspace workspace;
+    ASSERT_TRUE(workspace.LoadProject(file));
+    ASSERT_TRUE(workspace.projects.front()->WriteProjectFile(file));
+    const QByteArray saved = ReadBytes<QByteArray>(file);
+    EXPECT_TRUE(saved.contains("<!-- mine -->")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<note by=\"me\">hi</note>")) << saved.toStdString();
+
+    // Read again, the same tree and the same parts.
+    Workspace again;
+    ASSERT_TRUE(again.LoadProject(file));
+    EXPECT_EQ(DumpTree(*again.projects.front()).toStdString(), "f@/y/!{} a@/x/");
+    ASSERT_TRUE(again.projects.front()->WriteProjectFile(file));
+    EXPECT_EQ(ReadBytes<QByteArray>(file), saved);
+}
 
 TEST(ProjectFileReadEnd, TextEndsAtItsFirstZeroByte)
 {
