@@ -37,6 +37,8 @@ const char kUsage[] =
     "                          LINE and COLUMN are 0 when not known. Nothing is\n"
     "                          fetched from the network.\n"
     "  orvane --help           Print this text.\n"
+    "In the output of both, a file name's line ends are written \\n (and \\r)\n"
+    "and its backslashes \\\\, so that each hit or verdict stays on one line.\n"
     "Exit status of --find-in-files: 0 something found, 1 nothing found,\n"
     "2 bad arguments or a root folder that cannot be listed.\n"
     "Exit status of --validate: 0 every file valid, 1 any file not valid,\n"
@@ -47,6 +49,21 @@ const char kUsage[] =
 const char* CommandLineUsage()
 {
     return kUsage;
+}
+
+std::string PrintablePath(std::string_view name)
+{
+    std::string printable;
+    printable.reserve(name.size());
+    for (const char c : name) {
+        switch (c) {
+        case '\\': printable += "\\\\"; break;
+        case '\n': printable += "\\n"; break;
+        case '\r': printable += "\\r"; break;
+        default: printable += c;
+        }
+    }
+    return printable;
 }
 
 int ReportBadArguments(std::FILE* err, const char* message)

@@ -61,6 +61,12 @@ int BadArguments(std::FILE* err, const QString& message)
     return ReportBadArguments(err, message.toLocal8Bit().constData());
 }
 
+QByteArray Printable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return QByteArray::fromStdString(PrintablePath({name.constData(), std::size_t(name.size())}));
+}
+
 }  // namespace
 
 bool IsFindInFilesCommand(const QStringList& arguments)
@@ -126,13 +132,13 @@ int RunFindInFilesCommand(const QStringList& arguments, std::FILE* out, std::FIL
     // Named as they come, between the hits: they do not change the status.
     engine.OnUnreadable = [&](const QString& path, const QString& reason) {
         writer.Flush();
-        const QByteArray message = "orvane: cannot read " + QFile::encodeName(path) + ": "
+        const QByteArray message = "orvane: cannot read " + Printable(path) + ": "
             + reason.toLocal8Bit() + "\n";
         std::fputs(message.constData(), err);
         std::fflush(err);
     };
     const bool listed = engine.Run(options, [&](FileHits&& file) {
-        const QByteArray path = QFile::encodeName(file.path);
+        const QByteArray path = Printable(file.path);
         for (const FindHit& hit : file.hits) {
             writer.Append(path.constData(), std::size_t(path.size()));
             writer.Append(':');
@@ -148,7 +154,7 @@ int RunFindInFilesCommand(const QStringList& arguments, std::FILE* out, std::FIL
     if (!listed) {
         writer.Flush();
         const QByteArray message =
-            "orvane: cannot list the folder " + QFile::encodeName(options.root) + "\n";
+            "orvane: cannot list the folder " + Printable(options.root) + "\n";
         std::fputs(message.constData(), err);
         std::fflush(err);
         return 2;

@@ -12,12 +12,18 @@ int BadArguments(std::FILE* err, const QString& message)
     return ReportBadArguments(err, message.toLocal8Bit().constData());
 }
 
+QByteArray Printable(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return QByteArray::fromStdString(PrintablePath({name.constData(), std::size_t(name.size())}));
+}
+
 QByteArray ErrorLine(const QString& file, const XmlError& error)
 {
     const QString path = error.url.isEmpty() ? file : error.url;
     QString reason = error.reason;
     reason.replace(u'\n', u' ');
-    return QFile::encodeName(path) + ':' + QByteArray::number(error.line) + ':'
+    return Printable(path) + ':' + QByteArray::number(error.line) + ':'
         + QByteArray::number(error.column) + ": " + reason.toLocal8Bit() + '\n';
 }
 
@@ -59,7 +65,7 @@ int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* 
         if (source.Open(file))
             result = ValidateXmlSource(source, file);
         if (!source.ReadError().isEmpty()) {
-            const QByteArray message = "orvane: cannot read " + QFile::encodeName(file) + ": "
+            const QByteArray message = "orvane: cannot read " + Printable(file) + ": "
                 + source.ReadError().toLocal8Bit() + "\n";
             std::fflush(out);
             std::fputs(message.constData(), err);
@@ -68,7 +74,7 @@ int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* 
             continue;
         }
         const QByteArray line = result.valid
-            ? QFile::encodeName(file) + ": XML Validated.\n"
+            ? Printable(file) + ": XML Validated.\n"
             : ErrorLine(file, result.error);
         std::fputs(line.constData(), out);
         if (!result.valid && status == 0)

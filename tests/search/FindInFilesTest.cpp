@@ -516,6 +516,17 @@ TEST_F(FindInFilesCommandTest, PrintsOneLinePerHitAndTheCount)
     EXPECT_EQ(whole.out, root + "/b.txt:1:1: ID\n1 item(s) found.\n");
 }
 
+TEST_F(FindInFilesCommandTest, NamesWithLineEndsOrBackslashesStayOnOneLine)
+{
+    Write("a\nb.txt", "id\n");
+    Write("c\\d.txt", "id\n");
+    const std::string root = Root().toStdString();
+    const CommandResult result = RunCommand({"--find-in-files", "id", "--root", Root()});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, root + "/a\\nb.txt:1:1: id\n" + root + "/c\\\\d.txt:1:1: id\n"
+                  + "2 item(s) found.\n");
+}
+
 TEST_F(FindInFilesCommandTest, NothingFoundIsStatusOne)
 {
     Write("a.txt", "text\n");

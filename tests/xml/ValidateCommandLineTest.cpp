@@ -72,6 +72,16 @@ TEST_F(ValidateCommandLineTest, TheFirstErrorOfEachFileIsOneLineAndStatusOne)
     EXPECT_EQ(run.err, "");
 }
 
+TEST_F(ValidateCommandLineTest, NamesWithLineEndsOrBackslashesStayOnOneLine)
+{
+    Write("a\nb.xml", "<a/>\n");
+    Write("c\\d.xml", "<c>\n");
+    const CommandRun run = Validate({"a\nb.xml", "c\\d.xml"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "a\\nb.xml: XML Validated.\n"
+                       "c\\\\d.xml:2:1: Premature end of data in tag c line 1\n");
+}
+
 TEST_F(ValidateCommandLineTest, BytesTheDeclaredEncodingCannotConvertAreOneErrorLine)
 {
     Write("e.xml", "<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<a>\xbc\n\xff\xff</a>\n");
