@@ -82,9 +82,36 @@ void SettingsStore::Section::Erase(const QString& name)
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() = default;
 
+namespace {
+
+QString SeenKey(const QString& section, const QString& name)
+{
+    return section + QChar(0x1f) + name;
+}
+
+bool SameValue(const SettingsStore::Value& a, const SettingsStore::Value& b)
+{
+    if (a.type != b.type)
+        return false;
+    switch (a.type) {
+    case SettingsStore::Type::Int: return a.number == b.number;
+    case SettingsStore::Type::String: return a.text == b.text;
+    case SettingsStore::Type::Binary: return a.bytes == b.bytes;
+    }
+    return false;
+}
+
+} // namespace
+
+void SettingsStore::NoteSeen(const QString& section, const QString& name, const Value* value) const
+{
+    m_seen[SeenKey(section, name)] = value ? std::optional<Value>(*value) : std::nullopt;
+}
+
 int SettingsStore::GetProfileInt(const QString& section, const QString& name, int def) const
 {
     const Value* value = Lookup(m_sections, section, name);
+    NoteSeen(section, name, value);
     return value && value->type == Type::Int ? value->number : def;
 }
 
@@ -92,6 +119,7 @@ QString SettingsStore::GetProfileString(const QString& section, const QString& n
                                         const QString& def) const
 {
     const Value* value = Lookup(m_sections, section, name);
+    NoteSeen(section, name, value);
     return value && value->type == Type::String ? value->text : def;
 }
 
@@ -99,6 +127,7 @@ std::optional<QByteArray> SettingsStore::GetProfileBinary(const QString& section
                                                           const QString& name) const
 {
     const Value* value = Lookup(m_sections, section, name);
+    NoteSeen(section, name, value);
     if (value && value->type == Type::Binary)
         return value->bytes;
     return std::nullopt;
@@ -107,44 +136,49 @@ std::optional<QByteArray> SettingsStore::GetProfileBinary(const QString& section
 std::optional<SettingsStore::Value> SettingsStore::GetValue(const QString& section,
                                                             const QString& name) const
 {
-    if (const Value* value = Lookup(m_sections, section, name))
+    const Value* value = Lookup(m_sections, section, name);
+    NoteSeen(section, name, value);
+    if (value)
         return *value;
     return std::nullopt;
 }
 
+void SettingsStore::WriteValue(const QString& section, Value value)
+{
+    const QString key = SeenKey(section, value.name);
+    Change change{Change::Kind::SetValue, section, value};
+    if (const auto seen = m_seen.constFind(key); seen != m_seen.cend()) {
+        if (seen->has_value() && SameValue(**seen, value))
+            return;
+        // Read as missing: another instance may have stored it since.
+        change.onlyIfMissing = !seen->has_value();
+    }
+    m_seen[key] = std::move(value);
+    Record(std::move(change));
+}
+
 void SettingsStore::WriteProfileInt(const QString& section, const QString& name, int value)
 {
-    Change change{Change::Kind::SetValue, section, {}};
-    change.value.name = name;
-    change.value.type = Type::Int;
-    change.value.number = value;
-    Record(std::move(change));
+    WriteValue(section, Value{name, Type::Int, value, {}, {}});
 }
 
 void SettingsStore::WriteProfileString(const QString& section, const QString& name,
                                        const QString& value)
 {
-    Change change{Change::Kind::SetValue, section, {}};
-    change.value.name = name;
-    change.value.type = Type::String;
-    change.value.text = value;
-    Record(std::move(change));
+    WriteValue(section, Value{name, Type::String, 0, value, {}});
 }
 
 void SettingsStore::WriteProfileBinary(const QString& section, const QString& name,
                                        const QByteArray& value)
 {
-    Change change{Change::Kind::SetValue, section, {}};
-    change.value.name = name;
-    change.value.type = Type::Binary;
-    change.value.bytes = value;
-    Record(std::move(change));
+    WriteValue(section, Value{name, Type::Binary, 0, {}, value});
 }
 
 // Deletions are recorded even when nothing local matches: the file may hold
 // the value or section from another instance, and the intent is that it goes.
 void SettingsStore::DeleteValue(const QString& section, const QString& name)
 {
+    m_seen.remove(SeenKey(section, name));
     Change change{Change::Kind::DeleteValue, section, {}};
     change.value.name = name;
     Record(std::move(change));
@@ -152,6 +186,8 @@ void SettingsStore::DeleteValue(const QString& section, const QString& name)
 
 void SettingsStore::DeleteSection(const QString& section)
 {
+    // Whatever was seen in it is gone: writing it again is a change.
+    m_seen.removeIf([&section](const auto& seen) { return seen.key().startsWith(section); });
     Record({Change::Kind::DeleteSection, section, {}});
 }
 
@@ -241,6 +277,8 @@ void SettingsStore::Apply(std::vector<Section>& sections, const Change& change)
         if (section == sections.end()) {
             sections.emplace_back(change.section);
             section = std::prev(sections.end());
+        } else if (change.onlyIfMissing && section->Find(change.value.name)) {
+            break;
         }
         section->Set(change.value);
         break;

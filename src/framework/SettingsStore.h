@@ -114,6 +114,9 @@ protected:
         enum class Kind { SetValue, DeleteValue, DeleteSection, CreateSection } kind;
         QString section;
         Value value;  // SetValue: the value; DeleteValue: its name
+        // SetValue of a value this process read as missing: it leaves a
+        // value another instance stored meanwhile.
+        bool onlyIfMissing = false;
     };
 
     // The backend stores the pending changes; the memory store keeps them only
@@ -130,8 +133,14 @@ protected:
 
 private:
     void Record(Change change);
+    // What this process last read or wrote for a value (nothing: read as
+    // missing). A write that leaves it as it was is no change of this
+    // process's and must not overwrite what another instance stored meanwhile.
+    void NoteSeen(const QString& section, const QString& name, const Value* value) const;
+    void WriteValue(const QString& section, Value value);
 
     std::vector<Section> m_sections;
+    mutable QHash<QString, std::optional<Value>> m_seen;
     std::vector<Change> m_pending;
     int m_batchDepth = 0;
     WriteFailureHandler m_onWriteFailure;

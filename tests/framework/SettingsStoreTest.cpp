@@ -370,6 +370,56 @@ TEST_F(SettingsStoreTest, TwoInstancesKeepEachOthersChanges)
     EXPECT_FALSE(a.HasSection(QStringLiteral("Views")));
 }
 
+// Each instance writes back every value it holds at its end, as the editor
+// does; only what it changed since it read (or last wrote) a value may win.
+TEST_F(SettingsStoreTest, AnInstanceWritingBackWhatItReadKeepsTheOthersChanges)
+{
+    const QString view = QStringLiteral("View");
+    const QString numbers = QStringLiteral("LineNumbers");
+    const QString highlight = QStringLiteral("Highlight");
+    const QString fresh = QStringLiteral("NewSetting");
+    {
+        RegFileSettingsStore setup(m_path, kRegRoot);
+        setup.WriteProfileInt(view, numbers, 0);
+        setup.WriteProfileInt(view, highlight, 0);
+    }
+    RegFileSettingsStore a(m_path, kRegRoot);
+    RegFileSettingsStore b(m_path, kRegRoot);
+    const auto readAll = [&](RegFileSettingsStore& store, int (&into)[3]) {
+        into[0] = store.GetProfileInt(view, numbers, 0);
+        into[1] = store.GetProfileInt(view, highlight, 0);
+        into[2] = store.GetProfileInt(view, fresh, 7);
+    };
+    const auto writeAll = [&](RegFileSettingsStore& store, const int (&values)[3]) {
+        SettingsStore::Batch batch(store);
+        store.WriteProfileInt(view, numbers, values[0]);
+        store.WriteProfileInt(view, highlight, values[1]);
+        store.WriteProfileInt(view, fresh, values[2]);
+    };
+    int inA[3], inB[3];
+    readAll(a, inA);
+    readAll(b, inB);
+    inA[0] = 1;  // a turns line numbers on
+    inA[2] = 8;  // and sets what neither found stored
+    inB[1] = 1;  // b turns highlighting on
+    writeAll(a, inA);
+    writeAll(b, inB);
+
+    RegFileSettingsStore after(m_path, kRegRoot);
+    EXPECT_EQ(after.GetProfileInt(view, numbers, -1), 1);
+    EXPECT_EQ(after.GetProfileInt(view, highlight, -1), 1);
+    EXPECT_EQ(after.GetProfileInt(view, fresh, -1), 8);
+
+    // A change made after reading what the other stored still wins.
+    EXPECT_EQ(b.GetProfileInt(view, numbers, -1), 1);
+    b.WriteProfileInt(view, numbers, 0);
+    EXPECT_EQ(RegFileSettingsStore(m_path, kRegRoot).GetProfileInt(view, numbers, -1), 0);
+    // And a value deleted with its section is written again.
+    b.DeleteSection(view);
+    b.WriteProfileInt(view, numbers, 0);
+    EXPECT_EQ(RegFileSettingsStore(m_path, kRegRoot).GetProfileInt(view, numbers, -1), 0);
+}
+
 TEST_F(SettingsStoreTest, AFileRewrittenInPlaceRightAfterACommitIsStillMerged)
 {
     RegFileSettingsStore store(m_path, kRegRoot);
