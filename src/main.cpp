@@ -7,8 +7,17 @@
 #include "xml/ValidateCommandLine.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// How long the end waits for workers: far beyond a cancelled one's answer.
+constexpr int kWorkerGraceMs = 1000;
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -47,5 +56,12 @@ int main(int argc, char* argv[])
     }
     InstallStartupProbe(theApp);
     QApplication::exec();
-    return theApp.ExitInstance();
+    const int status = theApp.ExitInstance();
+    // Everything is saved and every worker told to stop. One stuck in a read
+    // that nobody will answer must not keep the process without a window.
+    if (!QThreadPool::globalInstance()->waitForDone(kWorkerGraceMs)) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

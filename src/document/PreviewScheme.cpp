@@ -11,6 +11,8 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include <sys/stat.h>
+
 namespace {
 
 QPointer<QWebEngineProfile> g_profile;
@@ -25,6 +27,18 @@ bool InitiatorAllowed(const QUrl& initiator)
     const QString scheme = initiator.scheme();
     return scheme.isEmpty() || scheme == QLatin1String(PreviewScheme::Name())
             || scheme == QLatin1String("file");
+}
+
+enum class FileKind { Missing, Regular, Folder, Other };
+
+FileKind Kind(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return FileKind::Missing;
+    if (S_ISREG(info.st_mode))
+        return FileKind::Regular;
+    return S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Other;
 }
 
 } // namespace
@@ -106,13 +120,19 @@ void PreviewScheme::requestStarted(QWebEngineUrlRequestJob* job)
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
+        // A FIFO or a device would hold the engine's read, and the program's
+        // end with it, for as long as its writer likes.
+        if (Kind(path) == FileKind::Other) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
         // Everything else beside the page comes from the file itself, which
         // the engine loads as any local file.
         job->redirect(QUrl::fromLocalFile(path));
         return;
     }
     auto* device = new QFile(page->second.copyPath, job);
-    if (!device->open(QIODevice::ReadOnly)) {
+    if (Kind(page->second.copyPath) != FileKind::Regular || !device->open(QIODevice::ReadOnly)) {
         delete device;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -1,12 +1,14 @@
 #include "xml/XmlLibrary.h"
 
 #include "xml/XmlErrors.h"
+#include "xml/RegularFile.h"
 #include "xml/XmlUrl.h"
 
 #include <QFile>
 
 #include <libxml/catalog.h>
 #include <libxml/globals.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlschemastypes.h>
 
 #include <QDateTime>
@@ -16,6 +18,11 @@
 #include <mutex>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+
+#include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +91,52 @@ XmlError ErrorAtReference(const XmlJobErrors& job, xmlParserCtxtPtr ctxt, const 
     return error;
 }
 
+// libxml2's own way into local files, for every file it opens by name:
+// without waiting, and never a FIFO or a device. What cannot be opened at
+// all is left to the library's own handler and its own message.
+struct LocalInput
+{
+    int fd = -1;
+};
+
+int MatchLocal(const char* url)
+{
+    return url && (strncasecmp(url, "file://", 7) == 0 || !std::strstr(url, "://")) ? 1 : 0;
+}
+
+void* OpenLocal(const char* url)
+{
+    const int fd = OpenRegularFile(XmlUrlToPath(url), nullptr);
+    if (fd >= 0)
+        return new LocalInput{fd};
+    struct stat info = {};
+    if (::stat(QFile::encodeName(XmlUrlToPath(url)).constData(), &info) != 0)
+        return nullptr;
+    // There, but not a file to read: an input that fails at once.
+    return new LocalInput{-1};
+}
+
+int ReadLocal(void* context, char* buffer, int size)
+{
+    const int fd = static_cast<LocalInput*>(context)->fd;
+    if (fd < 0)
+        return -1;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, std::size_t(size));
+        if (got >= 0 || errno != EINTR)
+            return int(got);
+    }
+}
+
+int CloseLocal(void* context)
+{
+    auto* input = static_cast<LocalInput*>(context);
+    if (input->fd >= 0)
+        ::close(input->fd);
+    delete input;
+    return 0;
+}
+
 xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
 {
     XmlJobErrors* job = XmlJobErrors::Current();
@@ -106,6 +159,18 @@ xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlPar
         xmlFree(resolved);
         return nullptr;
     }
+    // Said here, at the reference: the library would only call it an I/O error.
+    if (job && resource) {
+        const QString path = XmlUrlToPath(resource);
+        struct stat info = {};
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode)
+            && !S_ISDIR(info.st_mode)) {
+            job->Add(ErrorAtReference(
+                    *job, ctxt, QStringLiteral("Cannot read %1: %2").arg(path, NotARegularFileReason())));
+            xmlFree(resolved);
+            return nullptr;
+        }
+    }
     xmlParserInputPtr input = g_defaultLoader(resource, publicId, ctxt);
     xmlFree(resolved);
     return input;
@@ -127,6 +192,8 @@ void EnsureXmlLibrary()
         xmlSchemaInitTypes();
         g_defaultLoader = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(&SafeEntityLoader);
+        // Tried before the library's own handlers, which would block.
+        xmlRegisterInputCallbacks(&MatchLocal, &OpenLocal, &ReadLocal, &CloseLocal);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "xml/XmlTextSource.h"
 
+#include "xml/RegularFile.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -105,14 +107,10 @@ FileTextSource::~FileTextSource()
 
 bool FileTextSource::Open(const QString& path)
 {
-    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QString why;
+    m_fd = OpenRegularFile(path, &why);
     if (m_fd < 0) {
-        SetReadError(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    struct stat info = {};
-    if (::fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        SetReadError(QStringLiteral("Is a directory"));
+        SetReadError(why);
         return false;
     }
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);

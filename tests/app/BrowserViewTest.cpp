@@ -18,6 +18,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kBrowser = QStringLiteral("Browser");
@@ -436,4 +438,18 @@ TEST_F(BrowserPreview, APagesScriptReadsNoLocalFileSavedOrModified)
     // What was sent before the last ping has arrived by now.
     Settle();
     EXPECT_FALSE(listener.Received().contains("SECRET"));
+}
+
+TEST_F(BrowserPreview, AFifoBesideThePageNeitherHoldsItsLoadNorTheEnd)
+{
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString path = Write(QStringLiteral("f.html"), "<p>shown</p><img src=\"fifo\">\n");
+    StartEditing({path});
+    ChooseTab(kBrowser);
+    EXPECT_TRUE(ShowsPageOf(Browser(), path, QStringLiteral("shown")));
+    Type("Z");
+    ChooseTab(kBrowser);
+    EXPECT_TRUE(ShowsPageOf(Browser(), path, QStringLiteral("Z")));
+    EXPECT_FALSE(CopyFolder(Browser()).isEmpty());
 }

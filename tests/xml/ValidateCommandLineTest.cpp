@@ -3,11 +3,16 @@
 
 #include "FileBytes.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +95,28 @@ TEST_F(ValidateCommandLineTest, BytesTheDeclaredEncodingCannotConvertAreOneError
     EXPECT_EQ(run.out, "e.xml:2:4: Premature end of data in tag a line 2 (input conversion "
                        "failed due to input error, bytes 0xBC 0x0A 0xFF 0xFF)\n");
     EXPECT_EQ(run.err, "");
+}
+
+// Nobody ever writes to these FIFOs: a read that waited would wait forever.
+TEST_F(ValidateCommandLineTest, AFifoNamedAnywhereIsRefusedWithoutWaiting)
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Write("dtd.xml", "<!DOCTYPE a SYSTEM \"fifo\">\n<a/>\n");
+    Write("xsd.xml", "<a xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+                     "   xsi:noNamespaceSchemaLocation=\"fifo\"/>\n");
+    Write("ent.xml", "<!DOCTYPE a [<!ENTITY e SYSTEM \"fifo\">]>\n<a>&e;</a>\n");
+    const auto started = std::chrono::steady_clock::now();
+    const CommandRun named = Validate({"fifo"});
+    EXPECT_EQ(named.status, 2);
+    EXPECT_EQ(named.err, "orvane: cannot read fifo: It is not a regular file\n");
+    for (const char* file : {"dtd.xml", "xsd.xml", "ent.xml"}) {
+        const CommandRun run = Validate({QString::fromLatin1(file)});
+        EXPECT_EQ(run.status, 1) << file;
+        EXPECT_NE(run.out.find("It is not a regular file"), std::string::npos)
+                << file << ": " << run.out;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 TEST_F(ValidateCommandLineTest, BadArgumentsAndUnreadableFilesAreStatusTwo)
