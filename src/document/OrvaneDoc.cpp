@@ -212,8 +212,26 @@ bool COrvaneDoc::OnSaveDocument(const QString& path)
     if (ownFile && !ConfirmReplacingChangedFile(path))
         return false;
     StopWatching();
-    const bool saved = textBuffer.SaveFile(path, -1, true);
+    // Whatever is there now is what the user agreed to replace; a long save
+    // looks again right before it does.
+    const FileIdentity agreed = FileIdentity::Of(path);
+    bool declined = false;
+    const bool saved = textBuffer.SaveFile(path, -1, true, [&] {
+        const FileIdentity now = FileIdentity::Of(path);
+        if (!now.known || now == agreed)
+            return true;
+        ArrowCursor arrow;
+        declined = ThePrompter().MessageBox(
+                           tr("The file %1 was changed by another program while it was being "
+                              "saved. Replace it?")
+                                   .arg(path),
+                           Prompter::YesNo, Prompter::IconExclamation)
+                   != Prompter::IdYes;
+        return !declined;
+    });
     StartWatching();
+    if (!saved && declined)
+        return false;
     if (!saved) {
         ThePrompter().MessageBox(
             tr("Cannot save the file \"%1\":\n%2").arg(path, textBuffer.SaveError()),

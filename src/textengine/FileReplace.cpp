@@ -81,7 +81,7 @@ int TakeOverAccess(int fd, const struct stat* old)
 } // namespace
 
 SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write,
-                                Durability durability)
+                                Durability durability, const ReplaceCheck& check)
 {
     const bool flush = durability == Durability::Flushed;
     struct stat old {};
@@ -89,14 +89,14 @@ SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& w
     const bool inPlacePossible = existed && S_ISREG(old.st_mode);
     // A rename would give this name a new file and cut it off from the others.
     if (inPlacePossible && old.st_nlink > 1)
-        return WriteInPlace(target, write);
+        return WriteInPlace(target, write, check);
 
     const QByteArray folder = FolderOf(target);
     QByteArray tempPath;
     UniqueFd fd;
     if (const int error = CreateTemporary(folder, tempPath, fd)) {
         if (inPlacePossible && FolderRefusesNewFiles(error))
-            return WriteInPlace(target, write);
+            return WriteInPlace(target, write, check);
         return SaveOutcome::Failed(error);
     }
 
@@ -117,6 +117,8 @@ SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& w
     if (!error)
         error = fd.Close();
     bool renameFailed = false;
+    if (!error && check && !check())
+        error = ECANCELED;
     if (!error && ::rename(tempPath.constData(), target.constData()) != 0) {
         error = errno;
         renameFailed = true;
@@ -125,7 +127,7 @@ SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& w
         fd.Close();
         ::unlink(tempPath.constData());
         if (renameFailed && inPlacePossible && RenameImpossible(error))
-            return WriteInPlace(target, write);
+            return WriteInPlace(target, write, check);
         return SaveOutcome::Failed(error);
     }
     if (flush)

@@ -34,12 +34,20 @@ using ContentWriter = std::function<int(int fd)>;
 // nobody needs after a crash is not.
 enum class Durability { Flushed, Scratch };
 
+// Asked at the last moment before the new text takes the old one's place
+// (the rename, or the in-place truncation), when another program may have
+// replaced the file during a long write; false leaves the file as it is and
+// the save fails with ECANCELED.
+using ReplaceCheck = std::function<bool()>;
+
 // target is the real file (links already followed). Normally a private
 // temporary file next to it is written and renamed over it; where that cannot
 // work the file is written in place behind a backup copy.
 SaveOutcome ReplaceFileContents(const QByteArray& target, const ContentWriter& write,
-                                Durability durability = Durability::Flushed);
+                                Durability durability = Durability::Flushed,
+                                const ReplaceCheck& check = {});
 
 // The in-place half on its own: the old text is copied to a private backup,
 // the file is truncated and written, and the backup is copied back on failure.
-SaveOutcome WriteInPlace(const QByteArray& target, const ContentWriter& write);
+SaveOutcome WriteInPlace(const QByteArray& target, const ContentWriter& write,
+                         const ReplaceCheck& check = {});

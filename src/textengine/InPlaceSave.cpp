@@ -26,7 +26,8 @@ QString tr(const char* text)
 
 } // namespace
 
-SaveOutcome WriteInPlace(const QByteArray& target, const ContentWriter& write)
+SaveOutcome WriteInPlace(const QByteArray& target, const ContentWriter& write,
+                         const ReplaceCheck& check)
 {
     UniqueFd fd(::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     if (!fd.IsOpen())
@@ -37,6 +38,8 @@ SaveOutcome WriteInPlace(const QByteArray& target, const ContentWriter& write)
     if (!S_ISREG(st.st_mode))
         return SaveOutcome::Failed(EINVAL);
 
+    if (check && !check())
+        return SaveOutcome::Failed(ECANCELED);
     SaveBackup backup;
     if (const int error = backup.Make(fd.Get(), FileNameOf(target))) {
         return SaveOutcome::Failed(

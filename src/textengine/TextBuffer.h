@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,8 +139,10 @@ public:
     bool ReloadFile(const QString& path, bool ask);
     const QString& LoadError() const { return m_loadError; }
     // style -1 keeps the buffer's own style. On failure errno and SaveError()
-    // tell why; the file is then as it was.
-    bool SaveFile(const QString& path, int style, bool clearModified);
+    // tell why; the file is then as it was. check is asked at the last moment
+    // before the file is replaced (see ReplaceCheck); false fails with ECANCELED.
+    bool SaveFile(const QString& path, int style, bool clearModified,
+                  const std::function<bool()>& check = {});
     // The text into a scratch file that is read at once and may be lost in
     // a crash: written whole and renamed into place, but not flushed to the
     // disk first. Leaves the buffer's state, saved file included, alone.

@@ -64,7 +64,8 @@ int WriteLines(int fd, const LineStore& lines, std::string_view eol)
 
 } // namespace
 
-bool CTextBuffer::SaveFile(const QString& path, int style, bool clearModified)
+bool CTextBuffer::SaveFile(const QString& path, int style, bool clearModified,
+                           const std::function<bool()>& check)
 {
     // Replace what a link points to, not the link.
     QString target = path;
@@ -75,7 +76,8 @@ bool CTextBuffer::SaveFile(const QString& path, int style, bool clearModified)
 
     const std::string_view eol = LineEndString(style < 0 ? m_lineEndStyle : style);
     const SaveOutcome outcome = ReplaceFileContents(
-        QFile::encodeName(absolute), [&](int fd) { return WriteLines(fd, m_lines, eol); });
+        QFile::encodeName(absolute), [&](int fd) { return WriteLines(fd, m_lines, eol); },
+        Durability::Flushed, check);
     if (outcome.error != 0) {
         m_saveError = QString::fromLocal8Bit(std::strerror(outcome.error));
         if (!outcome.detail.isEmpty())

@@ -4,6 +4,9 @@
 #include "FileBytes.h"
 
 #include "resources/commands.h"
+#include "textengine/SaveFileHooks.h"
+
+#include <QDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -121,4 +124,47 @@ TEST_F(EditorFixture, OnlySavingOverTheDocumentsOwnChangedFileAsks)
     ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
     EXPECT_EQ(Read(other), QByteArray("XYZone"));
     EXPECT_EQ(prompter.Messages().size(), 1u);
+}
+
+// Another program replaces the file while the text is being written: the
+// check at the start saw nothing, so the save looks again before replacing.
+TEST_F(EditorFixture, AFileReplacedDuringTheSaveIsAskedAboutBeforeItIsReplaced)
+{
+    Start();
+    const QString path = Write(QStringLiteral("raced.txt"), "one");
+    theApp.OpenDocumentFile(path);
+    Settle();
+    QTest::keyClicks(View(), "X");
+    const QString question = QStringLiteral("The file %1 was changed by another program while "
+                                            "it was being saved. Replace it?")
+                                     .arg(path);
+    bool raced = false;
+    TheSaveFileHooks().beforeFirstWrite = [&](const QByteArray&, int) {
+        if (raced)
+            return;
+        raced = true;
+        const QString next = path + QStringLiteral(".new");
+        WriteBytes(next, QByteArray("theirs"));
+        ::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData());
+    };
+    const size_t asked = prompter.Messages().size();
+
+    prompter.ExpectMessage(Prompter::IdNo);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    ASSERT_EQ(prompter.Messages().size(), asked + 1);
+    EXPECT_EQ(prompter.Messages().back().text, question);
+    EXPECT_EQ(Read(path), QByteArray("theirs"));
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1)
+            << QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+
+    // Asked again at the next save, as the file differs from the one read.
+    raced = false;
+    prompter.ExpectMessage(Prompter::IdYes);
+    prompter.ExpectMessage(Prompter::IdYes);
+    ASSERT_TRUE(Run(ID_FILE_SAVE));
+    EXPECT_EQ(prompter.Messages().back().text, question);
+    EXPECT_EQ(Read(path), QByteArray("Xone"));
+    EXPECT_FALSE(Doc()->IsModified());
+    TheSaveFileHooks().beforeFirstWrite = nullptr;
 }
