@@ -19,8 +19,11 @@ namespace {
 // large file written in blocks would wake the worker once per block and be
 // reported half-written. Not creation either: the closing write follows.
 constexpr std::uint32_t kDirectoryMask =
-    IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR
-    | IN_EXCL_UNLINK;
+    IN_CLOSE_WRITE | IN_MOVED_TO | IN_ATTRIB | IN_DELETE | IN_MOVED_FROM | IN_DELETE_SELF
+    | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+// A folder deleted or moved away takes its kernel watch with it; until the
+// folder is back under its name, it is looked for this often.
+constexpr int kRearmMs = 1000;
 
 QString FileNameOf(const QString& path)
 {
@@ -175,12 +178,15 @@ void FileWatcher::Run()
 {
     for (;;) {
         int inotify;
+        bool lost;
         {
             std::lock_guard lock(m_lock);
             inotify = m_inotify;
+            lost = inotify >= 0 && std::any_of(m_directories.begin(), m_directories.end(),
+                                               [](const WatchedDirectory& d) { return d.wd < 0; });
         }
         pollfd fds[2] = {{m_wake, POLLIN, 0}, {inotify, POLLIN, 0}};
-        const int ready = ::poll(fds, inotify >= 0 ? 2 : 1, -1);
+        const int ready = ::poll(fds, inotify >= 0 ? 2 : 1, lost ? kRearmMs : -1);
         ++m_wakeUps;
 
         std::vector<Pending> pending;
@@ -190,12 +196,11 @@ void FileWatcher::Run()
                 ShutDownLocked();
                 return;
             }
-            if (ready <= 0)
-                continue;
-            if (fds[0].revents & POLLIN)
+            if (ready > 0 && (fds[0].revents & POLLIN))
                 DrainWake();
-            if (inotify >= 0 && (fds[1].revents & POLLIN))
+            if (ready > 0 && inotify >= 0 && (fds[1].revents & POLLIN))
                 ReadEventsLocked(pending);
+            RearmLocked(pending);
         }
         for (const Pending& p : pending)
             p.notify(p.id, p.path, p.gone);
@@ -216,11 +221,46 @@ void FileWatcher::ReadEventsLocked(std::vector<Pending>& pending)
                 // Events were lost: look at every file.
                 for (const WatchedDirectory& d : m_directories)
                     CheckDirectoryLocked(d.wd, nullptr, pending);
-            } else if (!(event->mask & IN_IGNORED)) {
+            } else if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) {
+                LoseWatchLocked(event->wd, (event->mask & IN_MOVE_SELF) != 0, pending);
+            } else {
                 const QString name = event->len ? QFile::decodeName(event->name) : QString();
                 CheckDirectoryLocked(event->wd, event->len ? &name : nullptr, pending);
             }
         }
+    }
+}
+
+// The folder went: what it held is gone (or, moved, elsewhere), and its
+// watch is looked for again until the folder is back.
+void FileWatcher::LoseWatchLocked(int wd, bool moved, std::vector<Pending>& pending)
+{
+    if (wd < 0)
+        return;
+    // A moved folder's watch would follow it to its new name.
+    if (moved)
+        ::inotify_rm_watch(m_inotify, wd);
+    for (WatchedDirectory& d : m_directories) {
+        if (d.wd != wd)
+            continue;
+        d.wd = -1;
+        CheckPathLocked(d.path, nullptr, pending);
+    }
+}
+
+void FileWatcher::RearmLocked(std::vector<Pending>& pending)
+{
+    if (m_inotify < 0)
+        return;
+    for (WatchedDirectory& d : m_directories) {
+        if (d.wd >= 0)
+            continue;
+        const QByteArray native =
+                QFile::encodeName(d.path.isEmpty() ? QStringLiteral(".") : d.path);
+        d.wd = ::inotify_add_watch(m_inotify, native.constData(), kDirectoryMask);
+        // Back: whatever came with it is news.
+        if (d.wd >= 0)
+            CheckPathLocked(d.path, nullptr, pending);
     }
 }
 
@@ -232,36 +272,41 @@ void FileWatcher::CheckDirectoryLocked(int wd, const QString* name,
     if (wd < 0)
         return;
     for (const WatchedDirectory& d : m_directories) {
-        if (d.wd != wd)
+        if (d.wd == wd)
+            CheckPathLocked(d.path, name, pending);
+    }
+}
+
+void FileWatcher::CheckPathLocked(const QString& directory, const QString* name,
+                                  std::vector<Pending>& pending)
+{
+    for (auto& [id, entry] : m_watches) {
+        if (DirectoryOf(entry.path) != directory)
             continue;
-        for (auto& [id, entry] : m_watches) {
-            if (DirectoryOf(entry.path) != d.path)
+        bool gone = false;
+        if (entry.lastStamp) {
+            if (name && FileNameOf(entry.path) != *name)
                 continue;
-            bool gone = false;
-            if (entry.lastStamp) {
-                if (name && FileNameOf(entry.path) != *name)
+            const std::optional<FileStamp> stamp = ReadFileStamp(entry.path);
+            if (!stamp) {
+                // Said once; the file's return is then a change, even
+                // when it comes back as it was.
+                if (entry.gone)
                     continue;
-                const std::optional<FileStamp> stamp = ReadFileStamp(entry.path);
-                if (!stamp) {
-                    // Said once; the file's return is then a change, even
-                    // when it comes back as it was.
-                    if (entry.gone)
-                        continue;
-                    entry.gone = gone = true;
-                } else {
-                    if (!entry.gone && *stamp == *entry.lastStamp)
-                        continue;
-                    entry.gone = false;
-                    entry.lastStamp = stamp;
-                }
+                entry.gone = gone = true;
+            } else {
+                if (!entry.gone && *stamp == *entry.lastStamp)
+                    continue;
+                entry.gone = false;
+                entry.lastStamp = stamp;
             }
-            const auto queued = std::find_if(pending.begin(), pending.end(),
-                                             [id = id](const Pending& p) { return p.id == id; });
-            if (queued != pending.end())
-                queued->gone = gone;  // the latest news counts
-            else if (entry.notify)
-                pending.push_back({id, entry.path, entry.notify, gone});
         }
+        const auto queued = std::find_if(pending.begin(), pending.end(),
+                                         [id = id](const Pending& p) { return p.id == id; });
+        if (queued != pending.end())
+            queued->gone = gone;  // the latest news counts
+        else if (entry.notify)
+            pending.push_back({id, entry.path, entry.notify, gone});
     }
 }
 

@@ -76,6 +76,10 @@ private:
     void DrainWake();
     void ReadEventsLocked(std::vector<Pending>& pending);
     void CheckDirectoryLocked(int wd, const QString* name, std::vector<Pending>& pending);
+    void CheckPathLocked(const QString& directory, const QString* name,
+                         std::vector<Pending>& pending);
+    void LoseWatchLocked(int wd, bool moved, std::vector<Pending>& pending);
+    void RearmLocked(std::vector<Pending>& pending);
     void ShutDownLocked();
 
     mutable std::mutex m_lock;

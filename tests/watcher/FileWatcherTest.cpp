@@ -273,6 +273,40 @@ TEST_F(FileWatcherTest, AFileDeletedOrMovedAwayIsSaidOnceAndItsReturnIsAChange)
     EXPECT_EQ(m_calls.Count(id), 2);
 }
 
+TEST_F(FileWatcherTest, AFolderDeletedOrMovedAwayAndMadeAgainIsWatchedAgain)
+{
+    const QString path = MakeFile(QStringLiteral("made/doc.xml"));
+    const QString folder = m_dir.filePath(QStringLiteral("made"));
+    const int id = Watch(path);
+
+    OnOtherThread([&] { ASSERT_TRUE(QDir(folder).removeRecursively()); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Gone(id) == 1; }));
+    OnOtherThread([&] {
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteBytes(path, "<a>back</a>\n");
+    });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 1; }));
+    // Watched again: a later change is noticed too.
+    ASSERT_TRUE(WaitForNewFileTime(path));
+    OnOtherThread([&] { WriteInPlace(path, "<b>"); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 2; }));
+
+    // Moved away whole: the watch must not follow it to its new name.
+    const QString moved = m_dir.filePath(QStringLiteral("moved"));
+    OnOtherThread([&] { ASSERT_TRUE(QDir().rename(folder, moved)); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Gone(id) == 2; }));
+    OnOtherThread([&] { WriteInPlace(moved + QStringLiteral("/doc.xml"), "<c>"); });
+    OnOtherThread([&] {
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteBytes(path, "<a>again</a>\n");
+    });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 3; }));
+    ASSERT_TRUE(WaitForNewFileTime(path));
+    OnOtherThread([&] { WriteInPlace(path, "<d>"); });
+    EXPECT_TRUE(WaitUntil([&] { return m_calls.Count(id) == 4; }));
+    EXPECT_EQ(m_calls.Gone(id), 2);
+}
+
 TEST_F(FileWatcherTest, FoldersDifferingOnlyInCaseAreDifferent)
 {
     const QString lower = MakeFile(QStringLiteral("docs/doc.xml"));
