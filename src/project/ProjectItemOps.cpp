@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -155,23 +157,73 @@ bool Workspace::AddFolders(const QString& rootPath, const QString& patterns, boo
     return complete;
 }
 
+namespace {
+
+// A folder as the file system knows it, whatever name leads to it.
+struct FolderId
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator<(const FolderId& other) const
+    {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
+};
+
+std::optional<FolderId> IdOf(const QString& path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return FolderId{info.st_dev, info.st_ino};
+}
+
+} // namespace
+
+struct Workspace::FolderWalk
+{
+    // The folders entered on the way down to the current one.
+    std::set<FolderId> onTheWay;
+    // The folders reached through a link; each only once.
+    std::set<FolderId> linkedTo;
+};
+
 bool Workspace::AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse)
 {
+    FolderWalk walk;
+    return AddFolderContents(folder, patterns, recurse, walk);
+}
+
+bool Workspace::AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse,
+                                  FolderWalk& walk)
+{
     const QString directory = AddBackslash(folder->FullPath());
-    if (!QFileInfo(directory).isDir())
+    const std::optional<FolderId> here = IdOf(directory);
+    if (!here)
         return false;
+    walk.onTheWay.insert(*here);
     if (recurse) {
         for (const QString& name : ListEntries(directory, QDir::Dirs)) {
+            // A link back up the way, or to a folder already reached by a
+            // link, would add the same files again, without end for a loop.
+            const std::optional<FolderId> id = IdOf(directory + name);
+            if (!id || walk.onTheWay.count(*id))
+                continue;
+            if (QFileInfo(directory + name).isSymLink() && !walk.linkedTo.insert(*id).second)
+                continue;
             auto sub = std::make_unique<CProjectFolder>();
             sub->name = name;
             sub->path = directory;
             CProjectFolder* added = sub.get();
             std::unique_ptr<CProjectItem> item = std::move(sub);
-            if (!AddItem(item, folder, AddAttach, false, false))
+            if (!AddItem(item, folder, AddAttach, false, false)) {
+                walk.onTheWay.erase(*here);
                 return false;
-            AddFolderContents(added, patterns, recurse);
+            }
+            AddFolderContents(added, patterns, recurse, walk);
         }
     }
+    walk.onTheWay.erase(*here);
     const QStringList files = ListEntries(directory, QDir::Files);
     for (const QString& pattern : SplitPatterns(patterns)) {
         for (const QString& name : files) {

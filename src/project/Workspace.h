@@ -129,6 +129,9 @@ public:
     bool AddFolders(const QString& rootPath, const QString& patterns, bool addSubfolders);
     // Sub-folders (with their subtrees) first, then the matching files.
     bool AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse);
+    struct FolderWalk;
+    bool AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse,
+                           FolderWalk& walk);
     bool RemoveCurrent();
     // Whether an edit of the node's label may start; bareName gets the text
     // the edit box shows.

@@ -72,6 +72,33 @@ TEST_F(ProjectOpsTest, AddFoldersSplitsPatternsAtCommasFirst)
     }
 }
 
+TEST_F(ProjectOpsTest, AddFoldersEntersNoFolderTwiceThroughLinks)
+{
+    MakeFiles("src", {"a.xml"});
+    MakeFiles("src/sub", {"b.xml"});
+    MakeFiles("other", {"c.xml"});
+    const auto link = [&](const char* target, const char* name) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(base + name).constData()), 0) << name;
+    };
+    // Two links to the folder itself, one back up the way, two to one folder elsewhere.
+    link(".", "src/l1");
+    link(".", "src/l2");
+    link("..", "src/sub/up");
+    link("../other", "src/o1");
+    link("../other", "src/o2");
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(workspace.AddFolders(base + "src/", QStringLiteral("*.xml"), true));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(project->folders.size(), 1u);
+    const QString tree = DumpTree(*project->folders.front());
+    // Listed in the order the folder gives them: only the counts are fixed.
+    EXPECT_EQ(tree.count(QStringLiteral("c.xml@")), 1) << tree.toStdString();
+    EXPECT_EQ(tree.count(QStringLiteral("b.xml@")), 1) << tree.toStdString();
+    EXPECT_EQ(tree.count(QStringLiteral("a.xml@")), 1) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("l1@"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("up@"))) << tree.toStdString();
+}
+
 TEST_F(ProjectOpsTest, AddFilesCopiesChosenFilesIntoTheDestination)
 {
     MakeFiles("elsewhere", {"a.xml", "b.css"});
