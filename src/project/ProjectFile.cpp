@@ -230,7 +230,7 @@ bool CProject::WriteProjectFile(const QString& filePath)
     }
 }
 
-bool CProject::ReadProjectFile(const QString& filePath, OutputRow& row)
+bool CProject::ReadProjectFile(const QString& filePath, OutputRow& row, int* skippedParts)
 {
     const auto fail = [&row](const char* reason) {
         row.image = ImageError;
@@ -272,13 +272,8 @@ bool CProject::ReadProjectFile(const QString& filePath, OutputRow& row)
         ReadChildren(*workspace, root, *this, path, skipped);
         workspace->currentItem = current;
         workspace->activeProject = active;
-        if (skipped.count > 0)
-            workspace->ReportError(
-                QStringLiteral("The project file %1 holds %2 part(s) that are not files or "
-                               "folders (comments, other elements or text). They were skipped, "
-                               "and are saved back as they were.")
-                        .arg(filePath)
-                        .arg(skipped.count));
+        if (skippedParts)
+            *skippedParts = skipped.count;
         return true;
     } catch (...) {
         return fail("Error (Exception)");

@@ -120,9 +120,10 @@ public:
 
     // The project file: written whole through the XML library, replacing the
     // old file at once; read into this (empty) project, the row getting the
-    // reason of a failure.
+    // reason of a failure. skipped: how many parts of the file were not files
+    // or folders (kept in keptXml, to be written back).
     bool WriteProjectFile(const QString& filePath);
-    bool ReadProjectFile(const QString& filePath, OutputRow& row);
+    bool ReadProjectFile(const QString& filePath, OutputRow& row, int* skipped = nullptr);
     // Writes when there are unsaved changes; asks for a name when the
     // project has no file yet.
     bool SaveProject();

@@ -38,7 +38,8 @@ bool Workspace::LoadProject(const QString& named)
         loading->isSaved = true;
         loading->needsSaveAs = true;
         loading->workspace = this;
-        if (!loading->ReadProjectFile(path, row.Row())) {
+        int skipped = 0;
+        if (!loading->ReadProjectFile(path, row.Row(), &skipped)) {
             row.Redraw();
             return false;
         }
@@ -55,6 +56,13 @@ bool Workspace::LoadProject(const QString& named)
             m_services.addRecentProject(project->FullPath());
         SelectItem(project);
         row.Finish(ImageSuccess, QStringLiteral("Success"));
+        // Only now: a new row may clear the tab, and the load's row with it.
+        if (skipped > 0)
+            ReportError(QStringLiteral("The project file %1 holds %2 part(s) that are not files "
+                                       "or folders (comments, other elements or text). They were "
+                                       "skipped, and are saved back as they were.")
+                                .arg(path)
+                                .arg(skipped));
         return true;
     } catch (...) {
         row.Finish(ImageError, QStringLiteral("Error (Exception)"));

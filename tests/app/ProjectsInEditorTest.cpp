@@ -119,6 +119,33 @@ TEST_F(EditorFixture, AProjectFileOnTheCommandLineOpensAsAProject)
     EXPECT_EQ((*theApp.RecentProjects())[0], site);
 }
 
+// Named relative to the working folder, with a comment among its entries,
+// in the real editor whose Application tab clears for each new row.
+TEST_F(EditorFixture, AHandWrittenProjectNamedRelativelyLoadsAndSavesBesideItself)
+{
+    Write(QStringLiteral("index.xml"), "<i/>");
+    Write(QStringLiteral("site.xpr"),
+          "<project><!-- mine --><file name=\"index.xml\" path=\"./\"/><note/></project>");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    Start({QStringLiteral("site.xpr")});
+    QDir::setCurrent(before);
+    CProject* project = Space().activeProject;
+    ASSERT_NE(project, nullptr);
+    const QString site = QDir(dir.path()).absoluteFilePath(QStringLiteral("site.xpr"));
+    EXPECT_EQ(project->FullPath(), site);
+    ASSERT_EQ(project->files.size(), 1u);
+    EXPECT_EQ(project->files.front()->path, QDir(dir.path()).absolutePath() + u'/');
+    ASSERT_NE(LastApplicationRow(), nullptr);
+    EXPECT_TRUE(LastApplicationRow()->text.contains(QStringLiteral("2 part(s)")))
+            << LastApplicationRow()->text.toStdString();
+
+    project->MarkModified(true);
+    ASSERT_TRUE(project->SaveProject());
+    EXPECT_TRUE(Read(site).contains("<!-- mine -->"));
+    EXPECT_TRUE(Read(site).contains("index.xml"));
+}
+
 TEST_F(EditorFixture, EveryFileOnTheCommandLineOpensAndOneMissingIsToldAndSkipped)
 {
     const QString a = Write(QStringLiteral("a.xml"), "<a/>");
