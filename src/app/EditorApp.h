@@ -7,6 +7,7 @@
 #include "framework/CmdTarget.h"
 #include "settings/AppSettings.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -20,6 +21,8 @@ class CRecentFileList;
 class SettingsStore;
 struct OutputRow;
 class Workspace;
+
+class CAddFoldersRunner;
 
 class CEditorApp : public CCmdTarget, public AppSettings
 {
@@ -106,6 +109,8 @@ private:
     std::unique_ptr<CRecentFileList> m_recentFiles;
     std::unique_ptr<CRecentFileList> m_recentProjects;
     std::function<bool(const QString& path)> m_loadProject;
+    // Made on first use, owned by the main frame.
+    QPointer<CAddFoldersRunner> m_addFolders;
 };
 
 extern CEditorApp theApp;

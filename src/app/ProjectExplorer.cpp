@@ -4,6 +4,9 @@
 
 #include "app/EditorApp.h"
 
+#include "app/AddFoldersRunner.h"
+#include "output/OutputBar.h"
+
 #include "app/DesktopCalls.h"
 #include "app/FileDialogs.h"
 #include "dialogs/AddFolderDialog.h"
@@ -192,7 +195,13 @@ void CEditorApp::OnAddFolders(Workspace& workspace)
     CAddFolderDialog dialog(m_mainFrame.get());
     if (ThePrompter().RunDialog(dialog) != QDialog::Accepted || dialog.RootPath().isEmpty())
         return;
-    workspace.AddFolders(dialog.RootPath(), dialog.Patterns(), dialog.AddSubfolders());
+    if (!m_addFolders) {
+        COutputBar* output = m_mainFrame->OutputWindow();
+        m_addFolders = new CAddFoldersRunner(
+                *output, [output](QToolButton* stop) { output->AddStripWidget(stop); },
+                m_mainFrame.get());
+    }
+    m_addFolders->Start(workspace, dialog.RootPath(), dialog.Patterns(), dialog.AddSubfolders());
 }
 
 void CEditorApp::OnOpenProject()

@@ -38,4 +38,7 @@ public:
     virtual void ClearTab(int tab, bool show) = 0;
     virtual void ShowTab(int tab, bool select) = 0;
     virtual int RowCount(int tab) const = 0;
+    // How often the tab was cleared: a row added before the count changed
+    // is gone, and a producer must not touch it.
+    virtual int Clears(int tab) const = 0;
 };

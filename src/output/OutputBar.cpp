@@ -294,6 +294,7 @@ void COutputBar::ClearTab(int tab, bool show)
 {
     if (tab < 0 || tab >= kTabCount)
         return;
+    ++m_clears[size_t(tab)];
     if (tab == m_shownTab) {
         // The list must not read the rows while they go.
         ResetList(tab, false);
@@ -332,6 +333,11 @@ void COutputBar::ShowTab(int tab, bool select)
     m_shownTab = tab;
     if (select)
         m_tabBar->SetCurSel(tab);
+}
+
+int COutputBar::Clears(int tab) const
+{
+    return tab < 0 || tab >= kTabCount ? 0 : m_clears[size_t(tab)];
 }
 
 int COutputBar::RowCount(int tab) const

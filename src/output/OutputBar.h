@@ -43,6 +43,7 @@ public:
     void ClearTab(int tab, bool show) override;
     void ShowTab(int tab, bool select) override;
     int RowCount(int tab) const override;
+    int Clears(int tab) const override;
 
     // Called for a Find in Files hit or an XML error with a line that the user
     // double-clicks or presses Enter on.
@@ -80,6 +81,7 @@ private:
     // Head first: Application and XML Output take new rows at the head,
     // Find in Files at the tail.
     std::array<std::deque<std::unique_ptr<OutputRow>>, kTabCount> m_rows;
+    std::array<int, kTabCount> m_clears{};
     int m_shownTab = -1;
     QTreeView* m_list;
     COutputModel* m_model;

@@ -1,6 +1,8 @@
 // Making folders, adding files and folders from disk, and removing nodes.
 #include "project/Workspace.h"
 
+#include "project/FolderScan.h"
+
 #include "framework/FileFilter.h"
 #include "framework/PathHelpers.h"
 #include "framework/Prompter.h"
@@ -12,11 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <set>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,13 +43,6 @@ QString WithoutTrailingSeparator(QString path)
     return path;
 }
 
-// Hidden entries (a leading dot) stay out: version-control and editor
-// folders are not project content.
-QStringList ListEntries(const QString& directory, QDir::Filters kind)
-{
-    return QDir(directory).entryList(kind | QDir::NoDotAndDotDot,
-                                     QDir::Name | QDir::IgnoreCase);
-}
 
 }  // namespace
 
@@ -131,7 +126,44 @@ bool Workspace::AddFiles(const QStringList& paths, CProjectFolder* destination)
 
 bool Workspace::AddFolders(const QString& rootPath, const QString& patterns, bool addSubfolders)
 {
-    CProjectFolder* destination = ContainerOf(currentItem);
+    const QString root = WithoutTrailingSeparator(rootPath);
+    const std::optional<FolderScan> scan =
+            root.isEmpty() ? std::nullopt : ScanFolder(root, patterns, addSubfolders);
+    return AddScannedFolder(AddFoldersDestination(), root, scan ? &*scan : nullptr);
+}
+
+CProjectFolder* Workspace::AddFoldersDestination() const
+{
+    return ContainerOf(currentItem);
+}
+
+namespace {
+
+// By address only: node may have been freed, and is never read.
+bool HoldsIn(const CProjectFolder& folder, const CProjectItem* node)
+{
+    if (&folder == node)
+        return true;
+    for (const auto& file : folder.files) {
+        if (file.get() == node)
+            return true;
+    }
+    return std::any_of(folder.folders.begin(), folder.folders.end(),
+                       [node](const auto& sub) { return HoldsIn(*sub, node); });
+}
+
+} // namespace
+
+bool Workspace::Holds(const CProjectItem* node) const
+{
+    return node && std::any_of(projects.begin(), projects.end(), [node](const auto& project) {
+               return HoldsIn(*project, node);
+           });
+}
+
+bool Workspace::AddScannedFolder(CProjectFolder* destination, const QString& rootPath,
+                                 const FolderScan* scan)
+{
     const QString root = WithoutTrailingSeparator(rootPath);
     if (!destination || root.isEmpty())
         return false;
@@ -145,7 +177,8 @@ bool Workspace::AddFolders(const QString& rootPath, const QString& patterns, boo
     std::unique_ptr<CProjectItem> item = std::move(folder);
     if (!AddItem(item, destination, AddAttach, true, false))
         return false;
-    const bool complete = AddFolderContents(added, patterns, addSubfolders);
+    if (scan)
+        AddScannedContents(added, *scan);
     {
         RedrawOff redraw(m_view);
         if (m_view)
@@ -154,91 +187,31 @@ bool Workspace::AddFolders(const QString& rootPath, const QString& patterns, boo
     if (activeProject)
         activeProject->MarkModified(true);
     SelectItem(added);
-    return complete;
+    return scan != nullptr;
 }
 
-namespace {
-
-// A folder as the file system knows it, whatever name leads to it.
-struct FolderId
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator<(const FolderId& other) const
-    {
-        return device != other.device ? device < other.device : inode < other.inode;
-    }
-};
-
-std::optional<FolderId> IdOf(const QString& path)
-{
-    struct stat info = {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return FolderId{info.st_dev, info.st_ino};
-}
-
-} // namespace
-
-struct Workspace::FolderWalk
-{
-    // The folders entered on the way down to the current one.
-    std::set<FolderId> onTheWay;
-    // The folders reached through a link; each only once.
-    std::set<FolderId> linkedTo;
-};
-
-bool Workspace::AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse)
-{
-    FolderWalk walk;
-    return AddFolderContents(folder, patterns, recurse, walk);
-}
-
-bool Workspace::AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse,
-                                  FolderWalk& walk)
+void Workspace::AddScannedContents(CProjectFolder* folder, const FolderScan& scan)
 {
     const QString directory = AddBackslash(folder->FullPath());
-    const std::optional<FolderId> here = IdOf(directory);
-    if (!here)
-        return false;
-    walk.onTheWay.insert(*here);
-    if (recurse) {
-        for (const QString& name : ListEntries(directory, QDir::Dirs)) {
-            // A link back up the way, or to a folder already reached by a
-            // link, would add the same files again, without end for a loop.
-            const std::optional<FolderId> id = IdOf(directory + name);
-            if (!id || walk.onTheWay.count(*id))
-                continue;
-            if (QFileInfo(directory + name).isSymLink() && !walk.linkedTo.insert(*id).second)
-                continue;
-            auto sub = std::make_unique<CProjectFolder>();
-            sub->name = name;
-            sub->path = directory;
-            CProjectFolder* added = sub.get();
-            std::unique_ptr<CProjectItem> item = std::move(sub);
-            if (!AddItem(item, folder, AddAttach, false, false)) {
-                walk.onTheWay.erase(*here);
-                return false;
-            }
-            AddFolderContents(added, patterns, recurse, walk);
-        }
+    for (const FolderScan& found : scan.folders) {
+        auto sub = std::make_unique<CProjectFolder>();
+        sub->name = found.name;
+        sub->path = directory;
+        CProjectFolder* added = sub.get();
+        std::unique_ptr<CProjectItem> item = std::move(sub);
+        if (!AddItem(item, folder, AddAttach, false, false))
+            return;
+        AddScannedContents(added, found);
     }
-    walk.onTheWay.erase(*here);
-    const QStringList files = ListEntries(directory, QDir::Files);
-    for (const QString& pattern : SplitPatterns(patterns)) {
-        for (const QString& name : files) {
-            if (!MatchesWildcard(name, pattern))
-                continue;
-            std::unique_ptr<CProjectItem> file = std::make_unique<CProjectFile>();
-            auto* made = static_cast<CProjectFile*>(file.get());
-            made->isNew = false;
-            made->isClean = true;
-            made->name = name;
-            made->path = directory;
-            AddItem(file, folder, AddAttach, false, false);
-        }
+    for (const QString& name : scan.files) {
+        std::unique_ptr<CProjectItem> file = std::make_unique<CProjectFile>();
+        auto* made = static_cast<CProjectFile*>(file.get());
+        made->isNew = false;
+        made->isClean = true;
+        made->name = name;
+        made->path = directory;
+        AddItem(file, folder, AddAttach, false, false);
     }
-    return true;
 }
 
 bool Workspace::RemoveCurrent()

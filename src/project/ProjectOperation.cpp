@@ -6,7 +6,8 @@
 #include "project/WorkspaceView.h"
 #include "resources/StringTable.h"
 
-OperationRow::OperationRow(OutputSink* output, const QString& text) : m_output(output)
+OperationRow::OperationRow(OutputSink* output, const QString& text)
+    : m_output(output), m_text(text)
 {
     auto row = std::make_unique<OutputRow>();
     row->tab = TabApplication;
@@ -14,14 +15,35 @@ OperationRow::OperationRow(OutputSink* output, const QString& text) : m_output(o
     row->text = text;
     if (m_output) {
         m_row = m_output->AddRow(std::move(row));
+        // Adding may itself clear the tab, before the row goes in.
+        m_clears = m_output->Clears(TabApplication);
     } else {
         m_own = std::move(row);
         m_row = m_own.get();
     }
 }
 
+void OperationRow::Keep()
+{
+    if (!m_output || m_output->Clears(TabApplication) == m_clears)
+        return;
+    auto row = std::make_unique<OutputRow>();
+    row->tab = TabApplication;
+    row->image = ImageBusy;
+    row->text = m_text;
+    m_row = m_output->AddRow(std::move(row));
+    m_clears = m_output->Clears(TabApplication);
+}
+
+OutputRow& OperationRow::Row()
+{
+    Keep();
+    return *m_row;
+}
+
 void OperationRow::Finish(int image, const QString& result)
 {
+    Keep();
     m_row->image = image;
     m_row->result = result;
     Redraw();

@@ -19,14 +19,20 @@ class OperationRow
 {
 public:
     OperationRow(OutputSink* output, const QString& text);
-    OutputRow& Row() { return *m_row; }
+    OutputRow& Row();
     void Finish(int image, const QString& result);
     void Redraw();
 
 private:
+    // A row added meanwhile may have cleared the tab, and this row with it:
+    // then it is added again.
+    void Keep();
+
     OutputSink* m_output;
     std::unique_ptr<OutputRow> m_own;
     OutputRow* m_row = nullptr;
+    QString m_text;
+    int m_clears = 0;
 };
 
 // The wait cursor for the length of a scope.

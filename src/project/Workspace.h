@@ -53,6 +53,8 @@ struct ItemProperties
     int icon = 0;        // a Prompter::Icon
 };
 
+struct FolderScan;
+
 class Workspace
 {
 public:
@@ -127,11 +129,15 @@ public:
     // The Add Folder dialog's answers: a directory with the files matching
     // the patterns, and its sub-folders when addSubfolders.
     bool AddFolders(const QString& rootPath, const QString& patterns, bool addSubfolders);
-    // Sub-folders (with their subtrees) first, then the matching files.
-    bool AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse);
-    struct FolderWalk;
-    bool AddFolderContents(CProjectFolder* folder, const QString& patterns, bool recurse,
-                           FolderWalk& walk);
+    // The second half of AddFolders, after a walk on a worker: the folder
+    // root, with what scan found (nothing: root was not a folder), into
+    // destination. Sub-folders with their subtrees first, then the files.
+    bool AddScannedFolder(CProjectFolder* destination, const QString& rootPath,
+                          const FolderScan* scan);
+    // Where Add Folders puts what it finds: the current node, or its folder.
+    CProjectFolder* AddFoldersDestination() const;
+    // Whether node is still in one of the projects.
+    bool Holds(const CProjectItem* node) const;
     bool RemoveCurrent();
     // Whether an edit of the node's label may start; bareName gets the text
     // the edit box shows.
@@ -176,6 +182,7 @@ public:
     static void RefreshShown(CProjectItem& node);
 
 private:
+    void AddScannedContents(CProjectFolder* folder, const FolderScan& scan);
     bool AttachFile(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination,
                     AddMode mode, bool openIfPresent);
     bool AttachFolder(std::unique_ptr<CProjectItem>& node, CProjectFolder* destination);

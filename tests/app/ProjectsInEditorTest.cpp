@@ -3,6 +3,7 @@
 // files named on the command line.
 
 #include "EditorFixture.h"
+#include "WaitUntil.h"
 
 #include "framework/RecentFileList.h"
 #include "output/OutputBar.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -381,6 +383,58 @@ TEST_F(EditorFixture, MoveToListsTheOpenProjectsAndOnlySevenCanBeChosen)
     EXPECT_EQ(moveTo->actions().size(), 8);
 }
 
+// The walk runs while the window stays usable; Stop beside the output's
+// tabs ends it and adds nothing, and the row says so.
+TEST_F(EditorFixture, AddFoldersWalksInTheBackgroundAndStopAddsNothing)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("big/a/b"));
+    Write(QStringLiteral("big/a/b/x.xml"), "<x/>");
+    const QString site = Write(QStringLiteral("site.xpr"), "<?xml version=\"1.0\"?><project/>");
+    Start();
+    ASSERT_TRUE(theApp.LoadProject(site));
+    CProject* project = Space().activeProject;
+    ASSERT_NE(project, nullptr);
+    const auto add = [&] {
+        Space().SelectItem(project);
+        TheMainFrame()->Commands().UpdateAll();
+        prompter.ExpectDialog([this](QDialog& dialog) {
+            auto* addFolder = dynamic_cast<CAddFolderDialog*>(&dialog);
+            if (!addFolder)
+                return int(QDialog::Rejected);
+            addFolder->findChild<QLineEdit*>(QStringLiteral("rootPath"))
+                    ->setText(dir.filePath(QStringLiteral("big")));
+            addFolder->PatternsCombo()->setEditText(QStringLiteral("*.xml"));
+            addFolder->findChild<QCheckBox*>()->setChecked(true);
+            addFolder->accept();
+            return addFolder->result();
+        });
+        return Run(ID_PROJECT_ADD_FOLDERS);
+    };
+    COutputBar* output = TheMainFrame()->OutputWindow();
+
+    // Stopped before its result could arrive: nothing is added.
+    ASSERT_TRUE(add());
+    auto* stop = TheMainFrame()->findChild<QToolButton*>(QStringLiteral("StopAddFolders"));
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->isVisible());
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(stop->isVisible());
+    Settle();
+    EXPECT_TRUE(project->folders.empty());
+    ASSERT_GT(output->RowCount(TabApplication), 0);
+    EXPECT_EQ(output->ItemRow(0)->result, QStringLiteral("Stopped: nothing was added"));
+
+    // Left to run, it adds the tree and says how many folders it walked.
+    ASSERT_TRUE(add());
+    ASSERT_TRUE(WaitUntil([&] { return project->folders.size() == 1u; }));
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_EQ(output->ItemRow(0)->result, QStringLiteral("Success: 3 folder(s)"));
+    CProjectFolder* big = project->folders.front().get();
+    ASSERT_EQ(big->folders.size(), 1u);
+    ASSERT_EQ(big->folders.front()->folders.size(), 1u);
+    EXPECT_EQ(big->folders.front()->folders.front()->files.front()->name, QStringLiteral("x.xml"));
+}
+
 TEST_F(EditorFixture, ProjectCommandsWorkFromTheMenusOnRealFiles)
 {
     QDir(dir.path()).mkpath(QStringLiteral("web/css"));
@@ -408,7 +462,8 @@ TEST_F(EditorFixture, ProjectCommandsWorkFromTheMenusOnRealFiles)
         return addFolder->result();
     });
     ASSERT_TRUE(Run(ID_PROJECT_ADD_FOLDERS));
-    ASSERT_EQ(project->folders.size(), 1u);
+    // Walked on a worker, then added.
+    ASSERT_TRUE(WaitUntil([&] { return project->folders.size() == 1u; }));
     CProjectFolder* web = project->folders.front().get();
     ASSERT_EQ(web->files.size(), 1u);
     EXPECT_EQ(web->files.front()->name, QStringLiteral("index.xml"));

@@ -6,6 +6,7 @@
 #include "RecordingOutputSink.h"
 
 #include "framework/OutputSink.h"
+#include "project/ProjectOperation.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,21 @@ protected:
     RecordingOutputSink sink;
     Workspace workspace{WorkspaceServices{{}, {}, {}, &sink}};
 };
+
+// Another row may clear the tab while an operation runs, freeing its row.
+TEST(OperationRowTest, ARowClearedMeanwhileIsAddedAgainWhenItFinishes)
+{
+    RecordingOutputSink sink;
+    OperationRow row(&sink, QStringLiteral("Saving project: x"));
+    sink.ClearTab(TabApplication, true);
+    row.Row().result = QStringLiteral("half");
+    sink.ClearTab(TabApplication, true);
+    row.Finish(ImageSuccess, QStringLiteral("Success"));
+    ASSERT_EQ(sink.RowCount(TabApplication), 1);
+    EXPECT_EQ(sink.Row(TabApplication, 0).text, QStringLiteral("Saving project: x"));
+    EXPECT_EQ(sink.Row(TabApplication, 0).result, QStringLiteral("Success"));
+    EXPECT_EQ(sink.Row(TabApplication, 0).image, ImageSuccess);
+}
 
 TEST_F(WorkspaceMiscTest, MiscellaneousFilesIsMadeOnceAndBecomesActive)
 {

@@ -16,9 +16,14 @@ public:
         return rows.back().get();
     }
     void UpdateRow() override { ++updates; }
-    void ClearTab(int tab, bool) override { m_rows.at(size_t(tab)).clear(); }
+    void ClearTab(int tab, bool) override
+    {
+        m_rows.at(size_t(tab)).clear();
+        ++m_clears.at(size_t(tab));
+    }
     void ShowTab(int tab, bool) override { shownTab = tab; }
     int RowCount(int tab) const override { return int(m_rows.at(size_t(tab)).size()); }
+    int Clears(int tab) const override { return m_clears.at(size_t(tab)); }
 
     const OutputRow& Row(int tab, int index) const { return *m_rows.at(size_t(tab)).at(size_t(index)); }
 
@@ -27,4 +32,5 @@ public:
 
 private:
     std::array<std::vector<std::unique_ptr<OutputRow>>, 3> m_rows;
+    std::array<int, 3> m_clears{};
 };
