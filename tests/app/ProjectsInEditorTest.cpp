@@ -51,6 +51,22 @@ const OutputRow* LastApplicationRow()
     return rows > 0 && output->ShownTab() == TabApplication ? output->ItemRow(rows - 1) : nullptr;
 }
 
+
+// The Add Folder dialog, filled in and accepted, sub-folders included.
+void AnswerAddFolder(ScriptedPrompter& prompter, const QString& root, const QString& patterns)
+{
+    prompter.ExpectDialog([root, patterns](QDialog& dialog) {
+        auto* addFolder = dynamic_cast<CAddFolderDialog*>(&dialog);
+        if (!addFolder)
+            return int(QDialog::Rejected);
+        addFolder->findChild<QLineEdit*>(QStringLiteral("rootPath"))->setText(root);
+        addFolder->PatternsCombo()->setEditText(patterns);
+        addFolder->findChild<QCheckBox*>()->setChecked(true);
+        addFolder->accept();
+        return addFolder->result();
+    });
+}
+
 } // namespace
 
 TEST_F(EditorFixture, OpenedAndNewDocumentsJoinMiscellaneousFilesAndTheirNodesFollowThem)
@@ -397,17 +413,7 @@ TEST_F(EditorFixture, AddFoldersWalksInTheBackgroundAndStopAddsNothing)
     const auto add = [&] {
         Space().SelectItem(project);
         TheMainFrame()->Commands().UpdateAll();
-        prompter.ExpectDialog([this](QDialog& dialog) {
-            auto* addFolder = dynamic_cast<CAddFolderDialog*>(&dialog);
-            if (!addFolder)
-                return int(QDialog::Rejected);
-            addFolder->findChild<QLineEdit*>(QStringLiteral("rootPath"))
-                    ->setText(dir.filePath(QStringLiteral("big")));
-            addFolder->PatternsCombo()->setEditText(QStringLiteral("*.xml"));
-            addFolder->findChild<QCheckBox*>()->setChecked(true);
-            addFolder->accept();
-            return addFolder->result();
-        });
+        AnswerAddFolder(prompter, dir.filePath(QStringLiteral("big")), QStringLiteral("*.xml"));
         return Run(ID_PROJECT_ADD_FOLDERS);
     };
     COutputBar* output = TheMainFrame()->OutputWindow();
@@ -450,17 +456,7 @@ TEST_F(EditorFixture, ProjectCommandsWorkFromTheMenusOnRealFiles)
     TheMainFrame()->Commands().UpdateAll();
 
     // Add Folders through its dialog: XML and CSS files, sub-folders too.
-    prompter.ExpectDialog([this](QDialog& dialog) {
-        auto* addFolder = dynamic_cast<CAddFolderDialog*>(&dialog);
-        if (!addFolder)
-            return int(QDialog::Rejected);
-        addFolder->findChild<QLineEdit*>(QStringLiteral("rootPath"))
-            ->setText(dir.filePath(QStringLiteral("web")));
-        addFolder->PatternsCombo()->setEditText(QStringLiteral("*.xml,*.css"));
-        addFolder->findChild<QCheckBox*>()->setChecked(true);
-        addFolder->accept();
-        return addFolder->result();
-    });
+    AnswerAddFolder(prompter, dir.filePath(QStringLiteral("web")), QStringLiteral("*.xml,*.css"));
     ASSERT_TRUE(Run(ID_PROJECT_ADD_FOLDERS));
     // Walked on a worker, then added.
     ASSERT_TRUE(WaitUntil([&] { return project->folders.size() == 1u; }));
