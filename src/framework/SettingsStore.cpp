@@ -103,15 +103,17 @@ bool SameValue(const SettingsStore::Value& a, const SettingsStore::Value& b)
 
 } // namespace
 
-void SettingsStore::NoteSeen(const QString& section, const QString& name, const Value* value) const
+void SettingsStore::NoteSeen(const QString& section, const QString& name, const Value* value,
+                             std::optional<Value> readAs) const
 {
-    m_seen[SeenKey(section, name)] = value ? std::optional<Value>(*value) : std::nullopt;
+    m_seen[SeenKey(section, name)] =
+            value ? Seen{*value, false} : Seen{std::move(readAs), true};
 }
 
 int SettingsStore::GetProfileInt(const QString& section, const QString& name, int def) const
 {
     const Value* value = Lookup(m_sections, section, name);
-    NoteSeen(section, name, value);
+    NoteSeen(section, name, value, Value{name, Type::Int, def, {}, {}});
     return value && value->type == Type::Int ? value->number : def;
 }
 
@@ -119,7 +121,7 @@ QString SettingsStore::GetProfileString(const QString& section, const QString& n
                                         const QString& def) const
 {
     const Value* value = Lookup(m_sections, section, name);
-    NoteSeen(section, name, value);
+    NoteSeen(section, name, value, Value{name, Type::String, 0, def, {}});
     return value && value->type == Type::String ? value->text : def;
 }
 
@@ -147,13 +149,14 @@ void SettingsStore::WriteValue(const QString& section, Value value)
 {
     const QString key = SeenKey(section, value.name);
     Change change{Change::Kind::SetValue, section, value};
-    if (const auto seen = m_seen.constFind(key); seen != m_seen.cend()) {
-        if (seen->has_value() && SameValue(**seen, value))
+    if (const auto seen = m_seen.constFind(key);
+        seen != m_seen.cend() && seen->value && SameValue(*seen->value, value)) {
+        if (!seen->missing)
             return;
-        // Read as missing: another instance may have stored it since.
-        change.onlyIfMissing = !seen->has_value();
+        // Its default, read as missing: another instance may have stored it since.
+        change.onlyIfMissing = true;
     }
-    m_seen[key] = std::move(value);
+    m_seen[key] = Seen{std::move(value), false};
     Record(std::move(change));
 }
 

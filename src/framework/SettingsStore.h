@@ -114,8 +114,8 @@ protected:
         enum class Kind { SetValue, DeleteValue, DeleteSection, CreateSection } kind;
         QString section;
         Value value;  // SetValue: the value; DeleteValue: its name
-        // SetValue of a value this process read as missing: it leaves a
-        // value another instance stored meanwhile.
+        // SetValue of the default of a value this process read as missing:
+        // it leaves a value another instance stored meanwhile.
         bool onlyIfMissing = false;
     };
 
@@ -133,14 +133,21 @@ protected:
 
 private:
     void Record(Change change);
-    // What this process last read or wrote for a value (nothing: read as
-    // missing). A write that leaves it as it was is no change of this
-    // process's and must not overwrite what another instance stored meanwhile.
-    void NoteSeen(const QString& section, const QString& name, const Value* value) const;
+    // What this process last read or wrote for a value. A write that leaves
+    // it as it was is no change of this process's and must not overwrite
+    // what another instance stored meanwhile; one that leaves a missing
+    // value's default stores it only where it is still missing.
+    struct Seen
+    {
+        std::optional<Value> value;  // the value, or the default a missing one read as
+        bool missing = false;
+    };
+    void NoteSeen(const QString& section, const QString& name, const Value* value,
+                  std::optional<Value> readAs = std::nullopt) const;
     void WriteValue(const QString& section, Value value);
 
     std::vector<Section> m_sections;
-    mutable QHash<QString, std::optional<Value>> m_seen;
+    mutable QHash<QString, Seen> m_seen;
     std::vector<Change> m_pending;
     int m_batchDepth = 0;
     WriteFailureHandler m_onWriteFailure;

@@ -378,6 +378,7 @@ TEST_F(SettingsStoreTest, AnInstanceWritingBackWhatItReadKeepsTheOthersChanges)
     const QString numbers = QStringLiteral("LineNumbers");
     const QString highlight = QStringLiteral("Highlight");
     const QString fresh = QStringLiteral("NewSetting");
+    const QString later = QStringLiteral("LaterSetting");
     {
         RegFileSettingsStore setup(m_path, kRegRoot);
         setup.WriteProfileInt(view, numbers, 0);
@@ -385,23 +386,26 @@ TEST_F(SettingsStoreTest, AnInstanceWritingBackWhatItReadKeepsTheOthersChanges)
     }
     RegFileSettingsStore a(m_path, kRegRoot);
     RegFileSettingsStore b(m_path, kRegRoot);
-    const auto readAll = [&](RegFileSettingsStore& store, int (&into)[3]) {
+    const auto readAll = [&](RegFileSettingsStore& store, int (&into)[4]) {
         into[0] = store.GetProfileInt(view, numbers, 0);
         into[1] = store.GetProfileInt(view, highlight, 0);
         into[2] = store.GetProfileInt(view, fresh, 7);
+        into[3] = store.GetProfileInt(view, later, 0);
     };
-    const auto writeAll = [&](RegFileSettingsStore& store, const int (&values)[3]) {
+    const auto writeAll = [&](RegFileSettingsStore& store, const int (&values)[4]) {
         SettingsStore::Batch batch(store);
         store.WriteProfileInt(view, numbers, values[0]);
         store.WriteProfileInt(view, highlight, values[1]);
         store.WriteProfileInt(view, fresh, values[2]);
+        store.WriteProfileInt(view, later, values[3]);
     };
-    int inA[3], inB[3];
+    int inA[4], inB[4];
     readAll(a, inA);
     readAll(b, inB);
     inA[0] = 1;  // a turns line numbers on
     inA[2] = 8;  // and sets what neither found stored
     inB[1] = 1;  // b turns highlighting on
+    inB[3] = 1;  // and sets another that neither found, after a wrote its default
     writeAll(a, inA);
     writeAll(b, inB);
 
@@ -409,6 +413,7 @@ TEST_F(SettingsStoreTest, AnInstanceWritingBackWhatItReadKeepsTheOthersChanges)
     EXPECT_EQ(after.GetProfileInt(view, numbers, -1), 1);
     EXPECT_EQ(after.GetProfileInt(view, highlight, -1), 1);
     EXPECT_EQ(after.GetProfileInt(view, fresh, -1), 8);
+    EXPECT_EQ(after.GetProfileInt(view, later, -1), 1);
 
     // A change made after reading what the other stored still wins.
     EXPECT_EQ(b.GetProfileInt(view, numbers, -1), 1);
