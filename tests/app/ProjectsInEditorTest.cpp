@@ -439,6 +439,17 @@ TEST_F(EditorFixture, AddFoldersWalksInTheBackgroundAndStopAddsNothing)
     ASSERT_EQ(big->folders.size(), 1u);
     ASSERT_EQ(big->folders.front()->folders.size(), 1u);
     EXPECT_EQ(big->folders.front()->folders.front()->files.front()->name, QStringLiteral("x.xml"));
+
+    // The project closed while its walk runs: the result finds nowhere to go.
+    ASSERT_TRUE(Space().RemoveItem(big, false));
+    project->MarkModified(false);
+    ASSERT_TRUE(add());
+    ASSERT_TRUE(Space().CloseProject(project));
+    ASSERT_TRUE(WaitUntil([&] {
+        return output->ItemRow(0)->result
+                == QLatin1String("The destination was removed; nothing was added");
+    }));
+    EXPECT_FALSE(stop->isVisible());
 }
 
 TEST_F(EditorFixture, ProjectCommandsWorkFromTheMenusOnRealFiles)
