@@ -6,6 +6,7 @@
 
 #include "framework/WorkerRun.h"
 #include "project/FolderScan.h"
+#include "project/ProjectOperation.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,6 @@ class CProjectFolder;
 class OutputSink;
 class QTimer;
 class Workspace;
-struct OutputRow;
 
 class CAddFoldersRunner : public QObject
 {
@@ -39,11 +39,6 @@ public:
                bool subfolders);
     void Stop();
     bool IsRunning() const { return m_run.IsRunning(); }
-    QToolButton* StopButton() const { return m_stopButton; }
-
-Q_SIGNALS:
-    // The walk ended and its row says how; added: the folder went in.
-    void Finished(bool added);
 
 private:
     struct Outcome
@@ -54,7 +49,6 @@ private:
     void ShowProgress();
     void Done(Outcome outcome);
     void End();
-    void SetRow(int image, const QString& result);
 
     OutputSink& m_output;
     QPointer<QToolButton> m_stopButton;
@@ -63,8 +57,6 @@ private:
     CProjectFolder* m_destination = nullptr;
     QString m_root;
     std::shared_ptr<std::atomic<int>> m_folders;
-    // The row while its tab was not cleared since (see OutputSink::Clears).
-    OutputRow* m_row = nullptr;
-    int m_rowClears = 0;
+    std::optional<OperationRow> m_row;
     WorkerRun<Outcome> m_run;
 };

@@ -80,13 +80,6 @@ bool IsBlankText(const xmlNode* node)
     return node->type == XML_TEXT_NODE && xmlIsBlankNode(const_cast<xmlNode*>(node));
 }
 
-// What a project file holds that the reader does not take in: comments,
-// processing instructions, other elements and text. The walk goes past them
-// and the container keeps them, to be written back.
-struct Skipped
-{
-    int count = 0;
-};
 
 QString NodeXml(const xmlNode* node)
 {
@@ -99,8 +92,11 @@ QString NodeXml(const xmlNode* node)
     return text;
 }
 
+// What is neither a file nor a folder (comments, processing instructions,
+// other elements, text) ends nothing: its container keeps it, to be written
+// back, and skipped counts it.
 void ReadChildren(Workspace& workspace, const xmlNode* element, CProjectFolder& container,
-                  const QString& projectFolder, Skipped& skipped)
+                  const QString& projectFolder, int& skipped)
 {
     for (const xmlNode* child = element->children; child; child = child->next) {
         if (IsBlankText(child))
@@ -108,7 +104,7 @@ void ReadChildren(Workspace& workspace, const xmlNode* element, CProjectFolder& 
         const QString nodeName = child->type == XML_ELEMENT_NODE ? QualifiedName(child) : QString();
         const bool isFile = nodeName.compare(u"file", Qt::CaseInsensitive) == 0;
         if (!isFile && nodeName.compare(u"folder", Qt::CaseInsensitive) != 0) {
-            ++skipped.count;
+            ++skipped;
             container.keptXml.append(NodeXml(child));
             continue;
         }
@@ -268,12 +264,12 @@ bool CProject::ReadProjectFile(const QString& filePath, OutputRow& row, int* ski
         // Attaching selects duplicates; what the user had selected stays.
         CProjectItem* const current = workspace->currentItem;
         CProject* const active = workspace->activeProject;
-        Skipped skipped;
+        int skipped = 0;
         ReadChildren(*workspace, root, *this, path, skipped);
         workspace->currentItem = current;
         workspace->activeProject = active;
         if (skippedParts)
-            *skippedParts = skipped.count;
+            *skippedParts = skipped;
         return true;
     } catch (...) {
         return fail("Error (Exception)");

@@ -41,7 +41,7 @@ OutputRow& OperationRow::Row()
     return *m_row;
 }
 
-void OperationRow::Finish(int image, const QString& result)
+void OperationRow::Update(int image, const QString& result)
 {
     Keep();
     m_row->image = image;

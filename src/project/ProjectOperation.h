@@ -20,7 +20,9 @@ class OperationRow
 public:
     OperationRow(OutputSink* output, const QString& text);
     OutputRow& Row();
-    void Finish(int image, const QString& result);
+    // Shows how far the operation got; Finish shows how it ended.
+    void Update(int image, const QString& result);
+    void Finish(int image, const QString& result) { Update(image, result); }
     void Redraw();
 
 private:

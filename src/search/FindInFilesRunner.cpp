@@ -2,13 +2,13 @@
 
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
+#include "framework/StopButton.h"
 #include "search/FindInFilesDlg.h"
 #include "search/HitLineText.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QElapsedTimer>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -18,18 +18,13 @@
 
 CFindInFilesRunner::CFindInFilesRunner(OutputSink& output, QWidget* owner,
                                        const ButtonPlacer& placeStopButton)
-    : QObject(owner), m_output(output), m_owner(owner), m_stopButton(new QToolButton)
+    : QObject(owner), m_output(output), m_owner(owner),
+      m_stopButton(NewStopButton(QStringLiteral("StopFindInFiles"), tr("Stop searching")))
 {
-    m_stopButton->setObjectName(QStringLiteral("StopFindInFiles"));
-    m_stopButton->setText(tr("Stop"));
-    m_stopButton->setToolTip(tr("Stop searching"));
-    m_stopButton->setIcon(m_stopButton->style()->standardIcon(QStyle::SP_BrowserStop));
-    m_stopButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // Its room stays when it hides, so the list does not jump at the end.
     QSizePolicy policy = m_stopButton->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     m_stopButton->setSizePolicy(policy);
-    m_stopButton->hide();
     m_drainTimer = new QTimer(this);
     m_drainTimer->setSingleShot(true);
     m_drainTimer->setInterval(0);

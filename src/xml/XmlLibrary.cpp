@@ -106,11 +106,12 @@ int MatchLocal(const char* url)
 
 void* OpenLocal(const char* url)
 {
-    const int fd = OpenRegularFile(XmlUrlToPath(url), nullptr);
+    const QString path = XmlUrlToPath(url);
+    const int fd = OpenRegularFile(path, nullptr);
     if (fd >= 0)
         return new LocalInput{fd};
     struct stat info = {};
-    if (::stat(QFile::encodeName(XmlUrlToPath(url)).constData(), &info) != 0)
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return nullptr;
     // There, but not a file to read: an input that fails at once.
     return new LocalInput{-1};
