@@ -55,7 +55,8 @@ std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
     row->column = place.column;
     if (place.line != 0 && place.column != 0 && place.line <= rows.RowCount()) {
         const std::string_view text = rows.Row(place.line - 1);
-        row->lineText = HitLineText(QByteArrayView(text.data(), qsizetype(text.size())));
+        row->lineText = HitLineTextAround(QByteArrayView(text.data(), qsizetype(text.size())),
+                                          std::size_t(ByteColumnOf(text, place.column)));
     }
     return row;
 }

@@ -1,5 +1,7 @@
 #include "search/FileScan.h"
 
+#include "search/HitLineText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -18,8 +20,7 @@ constexpr std::size_t kChunk = std::size_t(1) << 20;
 // Hits a file hands over at a time: with kChunk, what bounds the memory one
 // file's search takes, whatever the file holds.
 constexpr std::size_t kHitBatch = 1024;
-// Bytes of a hit's line shown on each side of it.
-constexpr std::size_t kContext = 200;
+constexpr std::size_t kContext = kHitLineContext;
 
 bool IsContinuation(char c)
 {

@@ -2,6 +2,7 @@
 
 #include "textengine/TextCells.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -39,5 +40,27 @@ QString HitLineText(QByteArrayView bytes)
         }
         ++x;
     }
+    return text;
+}
+
+QString HitLineTextAround(QByteArrayView line, std::size_t at)
+{
+    const std::size_t size = std::size_t(line.size());
+    at = std::min(at, size);
+    std::size_t from = at > kHitLineContext ? at - kHitLineContext : 0;
+    std::size_t to = std::min(size, at + kHitLineContext);
+    const auto continuation = [&](std::size_t i) {
+        return i < size && (static_cast<unsigned char>(line[qsizetype(i)]) & 0xC0) == 0x80;
+    };
+    // Cut between characters, not inside one.
+    for (int i = 0; i < 3 && from > 0 && continuation(from); ++i)
+        --from;
+    for (int i = 0; i < 3 && to < size && continuation(to); ++i)
+        ++to;
+    QString text = HitLineText(line.sliced(qsizetype(from), qsizetype(to - from)));
+    if (from > 0)
+        text.prepend(QStringLiteral("..."));
+    if (to < size)
+        text += QStringLiteral("...");
     return text;
 }

@@ -7,4 +7,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstddef>
+
+// Bytes of a long line shown on each side of the place in it.
+constexpr std::size_t kHitLineContext = 200;
+
 QString HitLineText(QByteArrayView bytes);
+// The line as HitLineText shows it, but of a long line only kHitLineContext
+// bytes on each side of byte `at`, with "..." where it was cut: a line of
+// megabytes would take the output window seconds to draw.
+QString HitLineTextAround(QByteArrayView line, std::size_t at);

@@ -64,7 +64,8 @@ int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* 
         XmlValidationResult result;
         if (source.Open(file))
             result = ValidateXmlSource(source, file);
-        if (!source.ReadError().isEmpty()) {
+        // A read error placed in the text is the document's, not the file's.
+        if (!source.ReadError().isEmpty() && source.ReadErrorLine() == 0) {
             const QByteArray message = "orvane: cannot read " + Printable(file) + ": "
                 + source.ReadError().toLocal8Bit() + "\n";
             std::fflush(out);

@@ -88,6 +88,8 @@ bool JobFailed(const XmlFeed& feed, const XmlJobErrors& errors, const QString& b
     } else if (feed.readFailed) {
         error.reason = feed.source.ReadError();
         error.url = basePath;
+        error.line = feed.source.ReadErrorLine();
+        error.column = feed.source.ReadErrorColumn();
     } else if (errors.HasError()) {
         error = errors.First();
     } else {

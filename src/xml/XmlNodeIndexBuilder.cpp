@@ -4,6 +4,7 @@
 #include "xml/XmlFeed.h"
 #include "xml/XmlLibrary.h"
 #include "xml/XmlPasses.h"
+#include "xml/XmlReaper.h"
 #include "xml/XmlUrl.h"
 
 #include <libxml/SAX2.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -432,8 +434,13 @@ XmlNodeIndexResult Build(XmlTextSource& source, const QString& basePath,
         feed.readFailed = true;
     else
         ReadInto(feed, url, sizeHint, shared, index);
-    if (JobFailed(feed, errors, basePath, result.cancelled, result.error))
+    if (JobFailed(feed, errors, basePath, result.cancelled, result.error)) {
+        // Handing hundreds of megabytes back to the system takes a while,
+        // which a cancelled job need not wait for.
+        if (result.cancelled)
+            FreeInBackground([half = std::make_shared<XmlNodeIndex>(std::move(index))] {});
         return result;
+    }
     if (index.Count() == 0) {
         result.error.reason = QStringLiteral("The document has no root element.");
         result.error.url = basePath;

@@ -1,6 +1,7 @@
 #include "xml/XmlPasses.h"
 
 #include "xml/XmlErrors.h"
+#include "xml/XmlReaper.h"
 #include "xml/XmlUrl.h"
 
 #include <libxml/parser.h>
@@ -96,7 +97,13 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
     if (result < 0 && !feed.cancelled)
         AddJobError(url, QStringLiteral("The document could not be read as XML."));
     job->here = nullptr;
-    xmlFreeTextReader(reader);
+    // A cancelled reader does not hold the job up while it is freed. One
+    // that validates against a schema refers to the caller's schema, which
+    // goes when the job returns, so it is freed here.
+    if (feed.cancelled && !validation)
+        FreeInBackground([reader] { xmlFreeTextReader(reader); });
+    else
+        xmlFreeTextReader(reader);
     if (validation)
         xmlSchemaFreeValidCtxt(validation);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,11 +35,16 @@ bool XmlTextSource::Rewind()
     m_started = false;
     m_normalise = true;
     m_afterCr = false;
+    m_attributes = XmlAttributeCounter();
+    m_refused = false;
+    m_errorLine = m_errorColumn = 0;
     return RewindRaw();
 }
 
 long XmlTextSource::Read(char* into, std::size_t size)
 {
+    if (m_refused)
+        return -1;
     while (true) {
         const long got = ReadRaw(into, size);
         if (got <= 0)
@@ -47,13 +53,56 @@ long XmlTextSource::Read(char* into, std::size_t size)
             m_started = true;
             m_normalise = AsciiCompatible(into, got);
         }
+        // The wide encodings are passed on unwatched.
         if (!m_normalise)
             return got;
         // A block that held only the LF of a CR LF split across blocks
         // comes out empty, which would read as the end.
-        if (const long kept = Normalise(into, got); kept > 0)
+        if (const long kept = Normalise(into, got); kept > 0) {
+            if (!m_attributes.Take(into, std::size_t(kept))) {
+                RefuseTagAt(m_attributes.TagOffset());
+                return -1;
+            }
             return kept;
+        }
     }
+}
+
+// Reads the text again up to the tag to tell its line and column.
+void XmlTextSource::RefuseTagAt(std::uint64_t offset)
+{
+    m_refused = true;
+    int line = 1;
+    int column = 1;
+    bool placed = false;
+    m_afterCr = false;
+    if (RewindRaw()) {
+        std::vector<char> block(64 * 1024);
+        std::uint64_t at = 0;
+        while (at < offset) {
+            const long got = ReadRaw(block.data(), block.size());
+            if (got <= 0)
+                break;
+            const long kept = Normalise(block.data(), got);
+            const long upTo = long(std::min<std::uint64_t>(std::uint64_t(kept), offset - at));
+            for (long i = 0; i < upTo; ++i) {
+                const unsigned char c = static_cast<unsigned char>(block[std::size_t(i)]);
+                if (c == '\n') {
+                    ++line;
+                    column = 1;
+                } else if ((c & 0xC0) != 0x80) {
+                    ++column;  // characters, not their continuation bytes
+                }
+            }
+            at += std::uint64_t(kept);
+        }
+        placed = at >= offset;
+    }
+    m_errorLine = placed ? line : 0;
+    m_errorColumn = placed ? column : 0;
+    m_readError = QStringLiteral("This start tag holds more than %1 attributes, the most the "
+                                 "editor reads in one element.")
+                      .arg(XmlAttributeCounter::kLimit);
 }
 
 long XmlTextSource::Normalise(char* bytes, long size)

@@ -5,9 +5,12 @@
 // numbers those of XML. Nothing is copied whole: a 100 MB file is read in
 // blocks and never held in memory.
 
+#include "xml/XmlAttributeCounter.h"
+
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 class XmlTextSource
@@ -18,9 +21,13 @@ public:
     // Starts again at the first byte; false when that fails.
     bool Rewind();
     // Up to size line-end-normalised bytes; 0 at the end, -1 when reading
-    // failed (ReadError() says why).
+    // failed (ReadError() says why) or a start tag holds more attributes
+    // than XmlAttributeCounter allows (the error is placed at that tag).
     long Read(char* into, std::size_t size);
     const QString& ReadError() const { return m_readError; }
+    // Where the read error lies in the text, 1-based; 0: nowhere in particular.
+    int ReadErrorLine() const { return m_errorLine; }
+    int ReadErrorColumn() const { return m_errorColumn; }
 
 protected:
     virtual bool RewindRaw() = 0;
@@ -30,7 +37,12 @@ protected:
 
 private:
     long Normalise(char* bytes, long size);
+    void RefuseTagAt(std::uint64_t offset);
 
+    XmlAttributeCounter m_attributes;
+    bool m_refused = false;
+    int m_errorLine = 0;
+    int m_errorColumn = 0;
     bool m_started = false;
     bool m_normalise = true;
     bool m_afterCr = false;

@@ -78,3 +78,16 @@ TEST(XmlResultRow, AnUntitledDocumentsOwnErrorsShowItsRows)
     EXPECT_EQ(row->lineText, QStringLiteral("\t<b>x\u240D</c>"));
     EXPECT_EQ(row->document, 4u);
 }
+
+// A line of megabytes would take the output window seconds to draw.
+TEST(XmlResultRow, OfALongLineOnlyThePartAroundTheErrorIsShown)
+{
+    RowsText rows("\n");
+    const std::string line = "<r>" + std::string(100000, 'a') + "<bad" + std::string(100000, 'b');
+    rows.AppendRow(line);
+    const int column = 100004;  // the '<' of <bad
+    const std::unique_ptr<OutputRow> row =
+        XmlResultRow(Error("bad", 1, column, kPath), rows, kPath, 7);
+    EXPECT_EQ(row->column, column);
+    EXPECT_EQ(row->lineText, "..." + QString(200, u'a') + "<bad" + QString(196, u'b') + "...");
+}

@@ -39,3 +39,30 @@ TEST(HitLineTextTest, ControlBytesBecomePicturesAndOtherBytesStayVisible)
         EXPECT_EQ(HitLineText(c.bytes), c.shown);
     }
 }
+
+TEST(HitLineTextTest, ALongLineIsCutAroundThePlaceBetweenCharacters)
+{
+    const QByteArray euro = "\xe2\x82\xac";  // three bytes, one character
+    struct Case
+    {
+        const char* name;
+        QByteArray line;
+        std::size_t at;
+        QString shown;
+    } cases[] = {
+        {"short line whole", "<a x='1'/>", 3, QStringLiteral("<a x='1'/>")},
+        {"cut on both sides", QByteArray(300, 'a') + "X" + QByteArray(300, 'b'), 300,
+         "..." + QString(200, u'a') + "X" + QString(199, u'b') + "..."},
+        {"near the start: cut after only", "X" + QByteArray(500, 'b'), 0,
+         "X" + QString(199, u'b') + "..."},
+        {"past the end: the last part", QByteArray(500, 'a'), 900, "..." + QString(200, u'a')},
+        // 100 euros end at byte 300; 300 - 200 = 100 is a character's
+        // second byte, so the cut moves back to its first byte.
+        {"a cut inside a character moves to its start", euro.repeated(100) + "X", 300,
+         "..." + QString(67, u'\u20ac') + "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HitLineTextAround(c.line, c.at), c.shown);
+    }
+}

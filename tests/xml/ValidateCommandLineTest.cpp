@@ -69,11 +69,17 @@ TEST_F(ValidateCommandLineTest, TheFirstErrorOfEachFileIsOneLineAndStatusOne)
     Write("bad.xml", "<a>\r<b>\r</a>\r");
     Write("c.dtd", "<!ELEMENT c (#PCDATA>\n");
     Write("c.xml", "<!DOCTYPE c SYSTEM \"c.dtd\">\n<c/>\n");
-    const CommandRun run = Validate({"bad.xml", "ok.xml", "c.xml"});
+    QByteArray wide = "<r>\n <e";
+    for (int i = 0; i < 10001; ++i)
+        wide += " a" + QByteArray::number(i) + "=''";
+    Write("wide.xml", wide + "/>\n</r>\n");
+    const CommandRun run = Validate({"bad.xml", "ok.xml", "c.xml", "wide.xml"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "bad.xml:3:5: Opening and ending tag mismatch: b line 2 and a\n"
                        "ok.xml: XML Validated.\n"
-                       "c.dtd:1:21: MixedContentDecl : '|' or ')*' expected\n");
+                       "c.dtd:1:21: MixedContentDecl : '|' or ')*' expected\n"
+                       "wide.xml:2:2: This start tag holds more than 10000 attributes, the most "
+                       "the editor reads in one element.\n");
     EXPECT_EQ(run.err, "");
 }
 

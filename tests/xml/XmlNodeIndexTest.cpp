@@ -298,4 +298,21 @@ TEST(XmlNodeIndexTest, ACancelledBuildStopsWithoutAnIndex)
     EXPECT_EQ(whole.index->DescendantCount(0), 200000);
 }
 
+// libxml2 would check such a tag's attributes pairwise in a step that no
+// cancel reaches; the build ends at the tag instead, at once.
+TEST(XmlNodeIndexTest, AStartTagOfTooManyAttributesEndsTheBuildAtTheTag)
+{
+    std::string text = "<r>\n<e";
+    for (int i = 0; i < 20000; ++i)
+        text += " a" + std::to_string(i) + "='v'";
+    text += "/>\n</r>\n";
+    const XmlNodeIndexResult result = BuildXmlNodeIndex(std::string_view(text), QStringLiteral("/d/x.xml"));
+    EXPECT_FALSE(result.index);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_TRUE(result.error.reason.contains(QStringLiteral("attributes"))) << result.error.reason.toStdString();
+    EXPECT_EQ(result.error.url, QStringLiteral("/d/x.xml"));
+    EXPECT_EQ(result.error.line, 2);
+    EXPECT_EQ(result.error.column, 1);
+}
+
 }  // namespace

@@ -444,6 +444,21 @@ TEST_F(XmlValidationTest, ACancelledJobStopsAndSaysSo)
     }
 }
 
+TEST_F(XmlValidationTest, AStartTagOfTooManyAttributesIsAnErrorAtTheTag)
+{
+    std::string text = "<!DOCTYPE r [<!ELEMENT r ANY>]>\n<r>\n  <r";
+    for (int i = 0; i < 20000; ++i)
+        text += " a" + std::to_string(i) + "='v'";
+    text += "/>\n</r>\n";
+    const XmlValidationResult result = ValidateXml(text, Path("doc.xml"));
+    EXPECT_FALSE(result.valid);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.error.url, Path("doc.xml"));
+    EXPECT_EQ(result.error.line, 3);
+    EXPECT_EQ(result.error.column, 3);
+    EXPECT_TRUE(result.error.reason.contains(QStringLiteral("attributes"))) << result.error;
+}
+
 }  // namespace
 
 TEST_F(XmlValidationTest, ACatalogEntryAddedWhileRunningIsFoundByTheNextValidation)
