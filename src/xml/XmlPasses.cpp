@@ -1,9 +1,11 @@
 #include "xml/XmlPasses.h"
 
 #include "xml/XmlErrors.h"
+#include "xml/XmlIdChecks.h"
 #include "xml/XmlReaper.h"
 #include "xml/XmlUrl.h"
 
+#include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
@@ -88,14 +90,35 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
         if (!validation || xmlTextReaderSchemaValidateCtxt(reader, validation, 0) != 0)
             AddJobError(url, QStringLiteral("The schema validation could not be started."));
     }
+    const bool dtd = options & XML_PARSE_DTDVALID;
+    XmlIdTracker ids(XmlUrlToPath(url.constData()));
+    const auto report = [job](const std::vector<XmlError>& errors) {
+        for (const XmlError& error : errors)
+            job->Add(error);
+    };
+    // The reader's own document, alive until the reader goes; asking the
+    // reader for it would make it keep every node.
+    xmlDocPtr doc = nullptr;
     int result = 1;
     unsigned steps = 0;
     while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
-        if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
-            break;
+        if (dtd && !doc) {
+            if (xmlNodePtr node = xmlTextReaderCurrentNode(reader); node && node->doc) {
+                doc = node->doc;
+                report(ids.Take(doc));
+            }
+        }
+        if (++steps % kStepsPerCheck == 0) {
+            if (feed.CancelRequested())
+                break;
+            if (XmlIdTracker::Due(doc))
+                report(ids.Take(doc));
+        }
     }
     if (result < 0 && !feed.cancelled)
         AddJobError(url, QStringLiteral("The document could not be read as XML."));
+    if (result == 0 && doc && !job->HasError())
+        report(ids.Finish(doc));
     job->here = nullptr;
     // A cancelled reader does not hold the job up while it is freed. One
     // that validates against a schema refers to the caller's schema, which
@@ -107,3 +130,39 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
     if (validation)
         xmlSchemaFreeValidCtxt(validation);
 }
+
+void CheckStandaloneDeclaration(XmlFeed& feed, const QByteArray& url)
+{
+
+    xmlTextReaderPtr reader = xmlReaderForIO(
+        &XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(), nullptr,
+        kBaseParseOptions | XML_PARSE_DTDVALID | XML_PARSE_SAX1);
+    if (!reader) {
+        AddJobError(url, QStringLiteral("The XML reader could not be started."));
+        return;
+    }
+    // On that path libxml2 raises validity errors to the thread's handler,
+    // not the reader's.
+    const xmlStructuredErrorFunc outer = xmlStructuredError;
+    void* const outerContext = xmlStructuredErrorContext;
+    xmlSetStructuredErrorFunc(nullptr, [](void*, xmlErrorPtr error) {
+        if (error
+            && (error->code == XML_DTD_NOT_STANDALONE
+                || error->code == XML_DTD_STANDALONE_DEFAULTED))
+            XmlJobErrors::Report(nullptr, error);
+    });
+    xmlTextReaderSetStructuredErrorHandler(reader, [](void*, xmlErrorPtr) {}, nullptr);
+    XmlJobErrors* job = XmlJobErrors::Current();
+    int result = 1;
+    unsigned steps = 0;
+    while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
+        if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
+            break;
+    }
+    xmlSetStructuredErrorFunc(outerContext, outer);
+    if (feed.cancelled)
+        FreeInBackground([reader] { xmlFreeTextReader(reader); });
+    else
+        xmlFreeTextReader(reader);
+}
+

@@ -14,6 +14,12 @@
 
 void CheckWellFormed(XmlFeed& feed, const QByteArray& url);
 void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema);
+// The checks a standalone="yes" document must pass against its external
+// DTD: no attribute value that the DTD's declarations would normalise, no
+// attribute the DTD gives a default for left out. libxml2 makes them only
+// on its older, namespace-unaware element path, so this reads the document
+// once more that way, streaming, and takes only those errors from it.
+void CheckStandaloneDeclaration(XmlFeed& feed, const QByteArray& url);
 
 // The structured error handler of a SAX parse: keeps the job's first
 // error and stops there. The parser goes on after errors it can recover

@@ -24,6 +24,7 @@ void OnInternalSubset(void* context, const xmlChar*, const xmlChar* publicId,
     XmlProlog& prolog = static_cast<PrologReading*>(context)->prolog;
     prolog.doctype = true;
     prolog.doctypeDeclaresElements = publicId || systemId;
+    prolog.externalSubset = publicId || systemId;
 }
 
 void OnElementDecl(void* context, const xmlChar*, int, xmlElementContentPtr)
@@ -52,6 +53,7 @@ void OnRootElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*
 {
     auto* reading = static_cast<PrologReading*>(context);
     reading->prolog.rootLine = xmlSAX2GetLineNumber(reading->ctxt);
+    reading->prolog.standalone = reading->ctxt->standalone == 1;
     // Five pointers per attribute: name, prefix, namespace, value, value end.
     for (int i = 0; i < attributeCount; ++i) {
         const xmlChar* const* a = attributes + 5 * i;

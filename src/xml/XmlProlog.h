@@ -21,6 +21,10 @@ struct XmlProlog
     // The DOCTYPE names an external DTD or declares elements, rather than
     // declaring entities only.
     bool doctypeDeclaresElements = false;
+    // standalone="yes" in the XML declaration, and a DTD outside the
+    // document (whose declarations such a document must not depend on).
+    bool standalone = false;
+    bool externalSubset = false;
     QList<XmlSchemaRef> schemas;
     int rootLine = 0;  // the line that ends the root's start tag
 };

@@ -48,8 +48,12 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
             // with the DTD's entities and default attributes. A DOCTYPE that
             // only declares entities for a schema's document is no DTD to
             // validate against.
-            if (prolog.doctype && (prolog.schemas.isEmpty() || prolog.doctypeDeclaresElements))
+            if (prolog.doctype && (prolog.schemas.isEmpty() || prolog.doctypeDeclaresElements)) {
                 ReadAndValidate(feed, url, kBaseParseOptions | XML_PARSE_DTDVALID, nullptr);
+                if (prolog.standalone && prolog.externalSubset && !errors.HasError()
+                    && !feed.cancelled && !feed.readFailed && again())
+                    CheckStandaloneDeclaration(feed, url);
+            }
             if (!prolog.schemas.isEmpty() && !errors.HasError() && !feed.cancelled
                 && !feed.readFailed) {
                 XmlSchemaSet schemas;

@@ -444,6 +444,52 @@ TEST_F(XmlValidationTest, ACancelledJobStopsAndSaysSo)
     }
 }
 
+// The reader drops each element once read; IDs and references are still
+// checked across the whole document, however many there are.
+TEST_F(XmlValidationTest, IdsAndReferencesAreCheckedAcrossTheWholeDocument)
+{
+    const std::string doctype =
+        "<!DOCTYPE r [<!ELEMENT r (e*)><!ELEMENT e EMPTY>"
+        "<!ATTLIST e id ID #IMPLIED ref IDREF #IMPLIED refs IDREFS #IMPLIED>]>\n<r>\n";
+    // Many IDs, so a repeat lies in another of the batches they are taken in.
+    const auto many = [](int count) {
+        std::string elements;
+        for (int i = 0; i < count; ++i)
+            elements += "<e id='i" + std::to_string(i) + "'/>\n";
+        return elements;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        int line;  // 0: valid
+        const char* reason;
+    } cases[] = {
+        {"forward and backward references", "<e ref='b'/>\n<e id='b' refs='b  b'/>\n<e ref='b'/>\n",
+         0, ""},
+        {"a reference to no ID", "<e id='a'/>\n<e ref='a'/>\n<e ref='zz'/>\n", 5,
+         "IDREF attribute ref references an unknown ID \"zz\""},
+        {"one name of IDREFS to no ID", "<e id='a' refs='a nope a'/>\n", 3, "unknown ID \"nope\""},
+        {"the first of several, by line", "<e ref='x2'/>\n<e ref='x1'/>\n" + many(10000), 3,
+         "unknown ID \"x2\""},
+        {"an ID twice, far apart", many(10000) + "<e id='i3'/>\n", 10003, "ID i3 already defined"},
+        {"an ID twice, close", "<e id='a'/>\n<e id='a'/>\n", 4, "already defined"},
+        {"a colon in an ID", "<e id='a:b'/>\n", 3, "colon"},
+        {"a colon in a reference", "<e id='a' ref='a:b'/>\n", 3, "colon"},
+        {"many IDs, all referred to", many(10000) + "<e refs='i0 i9999 i5000'/>\n", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlValidationResult result = Validate(doctype + c.body + "</r>\n");
+        EXPECT_EQ(result.valid, c.line == 0) << result.error;
+        if (c.line != 0) {
+            EXPECT_EQ(result.error.line, c.line) << result.error;
+            EXPECT_TRUE(result.error.reason.contains(QString::fromUtf8(c.reason))) << result.error;
+            EXPECT_EQ(result.error.url, Path("doc.xml"));
+        }
+    }
+}
+
 TEST_F(XmlValidationTest, AStartTagOfTooManyAttributesIsAnErrorAtTheTag)
 {
     std::string text = "<!DOCTYPE r [<!ELEMENT r ANY>]>\n<r>\n  <r";
