@@ -1,5 +1,6 @@
 #include "xml/XmlErrors.h"
 
+#include "xml/XmlLibrary.h"
 #include "xml/XmlUrl.h"
 
 #include <libxml/globals.h>
@@ -38,6 +39,11 @@ void XmlJobErrors::Report(void*, xmlErrorPtr error)
     row.reason = QString::fromUtf8(error->message ? error->message : "").trimmed();
     if (row.reason.isEmpty())
         row.reason = QStringLiteral("Error %1 while reading the XML.").arg(error->code);
+    // libxml2 names an option of its own as the way out.
+    if (row.reason.startsWith(QLatin1String("Excessive depth in document")))
+        row.reason = QStringLiteral("Elements nest more than %1 deep, deeper than the editor "
+                                    "reads.")
+                         .arg(kMaxXmlDepth);
     row.line = error->line > 0 ? error->line : 0;
     row.column = error->int2 > 0 ? error->int2 : 0;
     if (error->file)

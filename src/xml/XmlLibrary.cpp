@@ -8,6 +8,7 @@
 
 #include <libxml/catalog.h>
 #include <libxml/globals.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlschemastypes.h>
 
@@ -138,6 +139,20 @@ int CloseLocal(void* context)
     return 0;
 }
 
+// Every other scheme libxml2 would open by itself is the network: a catalog
+// named by an http address (in XML_CATALOG_FILES or a nextCatalog entry)
+// would be fetched. Such an input fails at once; opening nothing would let
+// the library's own network handler try next.
+int MatchNetwork(const char* url)
+{
+    return url && std::strstr(url, "://") && strncasecmp(url, "file://", 7) != 0 ? 1 : 0;
+}
+
+void* OpenNetwork(const char*)
+{
+    return new LocalInput{-1};
+}
+
 xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
 {
     XmlJobErrors* job = XmlJobErrors::Current();
@@ -184,6 +199,9 @@ void EnsureXmlLibrary()
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        // libxml2 stops at 256 levels unless every limit is lifted, its
+        // bounds against entity expansion with them; only this one is.
+        xmlParserMaxDepth = kMaxXmlDepth;
         // Loaded now, not lazily by whichever job first needs them.
         {
             std::lock_guard stampLock(g_catalogStampLock);
@@ -193,8 +211,13 @@ void EnsureXmlLibrary()
         xmlSchemaInitTypes();
         g_defaultLoader = xmlGetExternalEntityLoader();
         xmlSetExternalEntityLoader(&SafeEntityLoader);
-        // Tried before the library's own handlers, which would block.
+        // Tried before the library's own handlers, which would block or go
+        // to the network.
         xmlRegisterInputCallbacks(&MatchLocal, &OpenLocal, &ReadLocal, &CloseLocal);
+        xmlRegisterInputCallbacks(&MatchNetwork, &OpenNetwork, &ReadLocal, &CloseLocal);
+        // A document's own <?oasis-xml-catalog?> instruction is not obeyed:
+        // only the system's catalogs resolve.
+        xmlCatalogSetDefaults(XML_CATA_ALLOW_GLOBAL);
     });
 }
 

@@ -8,6 +8,10 @@
 
 #include <shared_mutex>
 
+// How deep elements may nest; a legal document may well go past libxml2's
+// own 256.
+constexpr unsigned kMaxXmlDepth = 10000;
+
 void EnsureXmlLibrary();
 
 // Reads the system's catalogs again when one of them, or the folder holding

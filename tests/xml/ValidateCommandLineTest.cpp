@@ -12,7 +12,11 @@
 
 #include <chrono>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,6 +127,69 @@ TEST_F(ValidateCommandLineTest, AFifoNamedAnywhereIsRefusedWithoutWaiting)
                 << file << ": " << run.out;
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+// A listener on this machine stands in for the network.
+class Listener
+{
+public:
+    Listener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) != 0
+            || ::listen(m_fd, 16) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int Port() const { return m_port; }
+    // Whether anyone connected so far.
+    bool Connected() const
+    {
+        const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            return false;
+        ::close(client);
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+// Catalogs can name the network three ways; a catalog is never fetched.
+TEST_F(ValidateCommandLineTest, CatalogsOnTheNetworkAreNeverFetched)
+{
+    const Listener listener;
+    ASSERT_NE(listener.Port(), 0);
+    const QString server = QStringLiteral("http://127.0.0.1:%1/").arg(listener.Port());
+    // The public ID is looked up in the catalogs, as its file is not there.
+    Write("pi.xml", ("<?xml version=\"1.0\"?>\n<?oasis-xml-catalog catalog=\"" + server
+                     + "doc-catalog.xml\"?>\n<!DOCTYPE a PUBLIC \"-//X//DTD A//EN\" "
+                       "\"missing.dtd\">\n<a/>\n")
+                        .toUtf8());
+    Write("local-catalog.xml",
+          ("<catalog xmlns=\"urn:oasis:names:tc:entity:xmlns:xml:catalog\">\n<nextCatalog "
+           "catalog=\"" + server + "next-catalog.xml\"/>\n</catalog>\n")
+              .toUtf8());
+    const QString catalogs[] = {QString(), server + QStringLiteral("env-catalog.xml"),
+                                m_dir.filePath(QStringLiteral("local-catalog.xml"))};
+    for (const QString& catalog : catalogs) {
+        const CommandRun run = Validate({"pi.xml"}, catalog);
+        EXPECT_EQ(run.status, 1) << catalog.toStdString();
+        EXPECT_NE(run.out.find("missing.dtd"), std::string::npos) << run.out;
+        EXPECT_FALSE(listener.Connected()) << catalog.toStdString();
+    }
 }
 
 TEST_F(ValidateCommandLineTest, BadArgumentsAndUnreadableFilesAreStatusTwo)

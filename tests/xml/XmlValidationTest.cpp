@@ -490,6 +490,27 @@ TEST_F(XmlValidationTest, IdsAndReferencesAreCheckedAcrossTheWholeDocument)
     }
 }
 
+// Legal documents nest deeper than libxml2's own limit of 256.
+TEST_F(XmlValidationTest, DeepNestingIsReadUpToItsOwnBound)
+{
+    const auto nested = [](unsigned depth) {
+        std::string text;
+        for (unsigned i = 0; i < depth; ++i)
+            text += "<a>";
+        for (unsigned i = 0; i < depth; ++i)
+            text += "</a>";
+        return text + "\n";
+    };
+    for (const std::string& prefix : {std::string(), std::string("<!DOCTYPE a [<!ELEMENT a ANY>]>\n")}) {
+        EXPECT_TRUE(Validate(prefix + nested(300)).valid) << prefix;
+        EXPECT_TRUE(Validate(prefix + nested(kMaxXmlDepth - 10)).valid) << prefix;
+        const XmlValidationResult deeper = Validate(prefix + nested(kMaxXmlDepth + 5));
+        EXPECT_FALSE(deeper.valid);
+        EXPECT_TRUE(deeper.error.reason.contains(QStringLiteral("nest more than 10000")))
+            << deeper.error;
+    }
+}
+
 TEST_F(XmlValidationTest, AStartTagOfTooManyAttributesIsAnErrorAtTheTag)
 {
     std::string text = "<!DOCTYPE r [<!ELEMENT r ANY>]>\n<r>\n  <r";
