@@ -68,6 +68,8 @@ bool XmlAttributeCounter::Take(const char* bytes, std::size_t size)
             } else {
                 m_state = State::Tag;
                 m_attributes = 0;
+                if (m_observer)
+                    m_observer->TagStarted(m_tagOffset);
             }
             break;
         case State::Bang:
@@ -103,6 +105,8 @@ bool XmlAttributeCounter::Take(const char* bytes, std::size_t size)
             const char c = *p++;
             if (c == '>') {
                 m_state = State::Text;
+                if (m_observer)
+                    m_observer->TagEnded(offsetOf(p - 1));
             } else if (c != '=') {
                 m_quote = c;
                 m_state = State::TagValue;

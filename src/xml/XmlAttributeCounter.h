@@ -18,6 +18,16 @@ public:
     // few tens of milliseconds.
     static constexpr int kLimit = 10000;
 
+    // Told where each start tag begins (its '<') and ends (its '>'), as
+    // offsets among all bytes taken.
+    struct Observer
+    {
+        virtual ~Observer() = default;
+        virtual void TagStarted(std::uint64_t offset) = 0;
+        virtual void TagEnded(std::uint64_t offset) = 0;
+    };
+    void Observe(Observer* observer) { m_observer = observer; }
+
     // False once a start tag holds more than kLimit attributes; stays false.
     bool Take(const char* bytes, std::size_t size);
     // The offset of that tag's '<' among all bytes taken.
@@ -42,6 +52,7 @@ private:
         Refused,
     };
 
+    Observer* m_observer = nullptr;
     State m_state = State::Text;
     State m_after = State::Text;  // where a comment or instruction returns to
     char m_quote = 0;             // the open quote in a declaration; 0: none

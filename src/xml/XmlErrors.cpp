@@ -4,6 +4,7 @@
 #include "xml/XmlUrl.h"
 
 #include <libxml/globals.h>
+#include <libxml/tree.h>
 
 namespace {
 
@@ -48,6 +49,37 @@ void XmlJobErrors::Report(void*, xmlErrorPtr error)
     row.column = error->int2 > 0 ? error->int2 : 0;
     if (error->file)
         row.url = XmlUrlToPath(error->file);
+    // A validity error names its element: placed at the element's start
+    // tag, not where the reader had got to.
+    const auto* node = static_cast<xmlNodePtr>(error->node);
+    if (node && node->type == XML_ELEMENT_NODE
+        && (error->domain == XML_FROM_VALID || error->domain == XML_FROM_SCHEMASV)) {
+        const long line = xmlGetLineNo(node);
+        if (line > 0) {
+            XmlStartTagHint tag{reinterpret_cast<const char*>(node->name), {}, false,
+                                job->elementOrdinal ? job->elementOrdinal(node) : 1};
+            if (node->ns && node->ns->prefix)
+                tag.element = reinterpret_cast<const char*>(node->ns->prefix) + (':' + tag.element);
+            row.line = int(line);
+            row.column = 0;
+            job->AddAtStartTag(row, tag);
+            return;
+        }
+    }
+    // A schema checking a stream names the element only in its message,
+    // as "Element '{namespace}name': ...", raised once its start tag is read.
+    static const QLatin1String kElement("Element '");
+    if (!node && error->domain == XML_FROM_SCHEMASV && row.reason.startsWith(kElement)) {
+        const qsizetype end = row.reason.indexOf(u'\'', kElement.size());
+        QString name = row.reason.mid(kElement.size(), end - kElement.size());
+        name = name.mid(name.lastIndexOf(u'}') + 1);
+        if (end > 0 && !name.isEmpty() && row.line > 0) {
+            const XmlStartTagHint tag{name.toUtf8(), {}, true, 1};
+            row.column = 0;
+            job->AddAtStartTag(row, tag);
+            return;
+        }
+    }
     job->Add(row);
 }
 
@@ -66,6 +98,23 @@ void XmlJobErrors::Add(const XmlError& error)
     m_first = error;
     if (!m_encodingNote.isEmpty())
         m_first->reason += QStringLiteral(" (%1)").arg(m_encodingNote);
+}
+
+void XmlJobErrors::AddAtStartTag(const XmlError& error, const XmlStartTagHint& tag)
+{
+    if (m_first)
+        return;
+    Add(error);
+    m_firstTag = tag;
+}
+
+void XmlJobErrors::PlaceAtStartTagIn(XmlTextSource& source, const QString& path)
+{
+    // An element of an external entity is not in this text.
+    if (m_first && m_firstTag && m_first->line > 0
+        && (m_first->url.isEmpty() || m_first->url == path))
+        PlaceAtStartTag(source, *m_first, *m_firstTag);
+    m_firstTag.reset();
 }
 
 void XmlJobErrors::PlaceFirst(const QString& url, int line)

@@ -10,6 +10,7 @@
 // bytes, is added to that error.
 
 #include "xml/XmlFeed.h"
+#include "xml/XmlStartTagPlace.h"
 #include "xml/XmlValidation.h"
 
 #include <QByteArray>
@@ -35,11 +36,20 @@ public:
     static void Report(void* unused, xmlErrorPtr error);
 
     void Add(const XmlError& error);
+    // An error about an element, whose line is the line its start tag ends
+    // on; the start tag is looked for once the job is done.
+    void AddAtStartTag(const XmlError& error, const XmlStartTagHint& tag);
+    // Moves the first error to its element's start tag, if it is about an
+    // element of the document at path, whose text source holds.
+    void PlaceAtStartTagIn(XmlTextSource& source, const QString& path);
     // Gives the first error this place when libxml2 named none.
     void PlaceFirst(const QString& url, int line);
     // Where the document's own parser is, for errors met in a context of
     // its own (an external entity being opened); empty outside a read.
     std::function<XmlError()> here;
+    // Which of the same elements whose start tags end on its line an element
+    // is, counted from 1; unset outside a read that counts them.
+    std::function<int(const _xmlNode*)> elementOrdinal;
     bool HasError() const { return m_first.has_value(); }
     const XmlError& First() const { return *m_first; }
 
@@ -47,6 +57,7 @@ private:
     static void KeepNote(void* unused, xmlErrorPtr error);
 
     std::optional<XmlError> m_first;
+    std::optional<XmlStartTagHint> m_firstTag;
     QString m_encodingNote;
     XmlJobErrors* m_outer;
     xmlStructuredErrorFunc m_outerFallback;

@@ -33,10 +33,11 @@ int Size(void* table)
     return table ? xmlHashSize(static_cast<xmlHashTablePtr>(table)) : 0;
 }
 
-std::vector<XmlError> InLineOrder(std::vector<XmlError> errors)
+std::vector<XmlIdError> InLineOrder(std::vector<XmlIdError> errors)
 {
-    std::stable_sort(errors.begin(), errors.end(),
-                     [](const XmlError& a, const XmlError& b) { return a.line < b.line; });
+    std::stable_sort(errors.begin(), errors.end(), [](const XmlIdError& a, const XmlIdError& b) {
+        return a.error.line < b.error.line;
+    });
     return errors;
 }
 
@@ -47,20 +48,23 @@ bool XmlIdTracker::Due(xmlDocPtr doc)
     return doc && Size(doc->ids) + Size(doc->refs) > kBatch;
 }
 
-void XmlIdTracker::AddError(int line, const QString& reason)
+void XmlIdTracker::AddError(int line, std::string_view attribute, const QString& reason)
 {
-    m_errors.push_back(XmlError{reason, line > 0 ? line : 0, 0, m_path});
+    m_errors.push_back({XmlError{reason, line > 0 ? line : 0, 0, m_path},
+                        QByteArray(attribute.data(), qsizetype(attribute.size()))});
 }
 
 void XmlIdTracker::TakeId(const xmlChar* value, const xmlID* id)
 {
     const int line = id ? id->lineno : 0;
+    const std::string_view attribute = View(id ? id->name : nullptr);
     const std::string_view name = View(value);
     if (name.find(':') != std::string_view::npos)
-        AddError(line, QStringLiteral("ID \"%1\" is not a name without a colon").arg(Text(name)));
+        AddError(line, attribute,
+                 QStringLiteral("ID \"%1\" is not a name without a colon").arg(Text(name)));
     // libxml2 finds a repeat within one batch itself.
     if (!m_ids.Insert(name))
-        AddError(line, QStringLiteral("ID %1 already defined").arg(Text(name)));
+        AddError(line, attribute, QStringLiteral("ID %1 already defined").arg(Text(name)));
 }
 
 void XmlIdTracker::TakeReference(const xmlRef* ref)
@@ -80,7 +84,7 @@ void XmlIdTracker::TakeReference(const xmlRef* ref)
         const std::string_view token(reinterpret_cast<const char*>(at), std::size_t(end - at));
         at = end;
         if (token.find(':') != std::string_view::npos) {
-            AddError(ref->lineno, QStringLiteral("IDREF attribute %1 holds \"%2\", which is not a "
+            AddError(ref->lineno, attribute, QStringLiteral("IDREF attribute %1 holds \"%2\", which is not a "
                                                  "name without a colon")
                                       .arg(Text(attribute), Text(token)));
         } else if (!m_ids.Contains(token)) {
@@ -94,7 +98,7 @@ void XmlIdTracker::TakeReference(const xmlRef* ref)
     }
 }
 
-std::vector<XmlError> XmlIdTracker::Take(xmlDocPtr doc)
+std::vector<XmlIdError> XmlIdTracker::Take(xmlDocPtr doc)
 {
     if (!doc)
         return {};
@@ -131,20 +135,20 @@ std::vector<XmlError> XmlIdTracker::Take(xmlDocPtr doc)
     return InLineOrder(std::exchange(m_errors, {}));
 }
 
-std::vector<XmlError> XmlIdTracker::Finish(xmlDocPtr doc)
+std::vector<XmlIdError> XmlIdTracker::Finish(xmlDocPtr doc)
 {
-    std::vector<XmlError> errors = Take(doc);
+    std::vector<XmlIdError> errors = Take(doc);
     for (const Pending& pending : m_pending) {
         const char* value = m_pendingNames.data() + pending.value;
         if (!m_ids.Contains(value))
-            AddError(pending.line, QStringLiteral("IDREF attribute %1 references an unknown ID "
+            AddError(pending.line, m_pendingNames.data() + pending.attribute, QStringLiteral("IDREF attribute %1 references an unknown ID "
                                                   "\"%2\"")
                                        .arg(Text(m_pendingNames.data() + pending.attribute),
                                             Text(value)));
     }
     m_pending.clear();
     m_pendingNames.clear();
-    for (XmlError& error : InLineOrder(std::exchange(m_errors, {})))
+    for (XmlIdError& error : InLineOrder(std::exchange(m_errors, {})))
         errors.push_back(std::move(error));
     return InLineOrder(std::move(errors));
 }

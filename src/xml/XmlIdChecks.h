@@ -14,7 +14,16 @@
 #include <libxml/tree.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+// An error about the element that gives the attribute; its line is the
+// line that element's start tag ends on.
+struct XmlIdError
+{
+    XmlError error;
+    QByteArray attribute;
+};
 
 class XmlIdTracker
 {
@@ -26,10 +35,10 @@ public:
     // Takes every ID and reference libxml2 holds and leaves it empty tables
     // that need no dictionary. Errors found on the way (an ID seen in an
     // earlier batch, a colon in an ID) are returned, in document order.
-    std::vector<XmlError> Take(xmlDocPtr doc);
+    std::vector<XmlIdError> Take(xmlDocPtr doc);
     // Once the whole document is read: every reference still naming no ID,
     // in document order.
-    std::vector<XmlError> Finish(xmlDocPtr doc);
+    std::vector<XmlIdError> Finish(xmlDocPtr doc);
 
 private:
     struct Pending
@@ -41,11 +50,11 @@ private:
 
     void TakeId(const xmlChar* value, const xmlID* id);
     void TakeReference(const xmlRef* ref);
-    void AddError(int line, const QString& reason);
+    void AddError(int line, std::string_view attribute, const QString& reason);
 
     QString m_path;
     XmlNameSet m_ids;
     std::string m_pendingNames;  // zero-terminated names
     std::vector<Pending> m_pending;
-    std::vector<XmlError> m_errors;
+    std::vector<XmlIdError> m_errors;
 };

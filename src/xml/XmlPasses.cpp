@@ -10,12 +10,76 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlreader.h>
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
 // The reader between two looks at the cancel flag and the error.
 constexpr unsigned kStepsPerCheck = 1024;
+
+// Which of the elements of one name whose start tags end on one line each
+// element is, for placing an error about it at its own tag. Kept in the
+// node, which the reader leaves to the application.
+class ElementOrdinals
+{
+public:
+    void Count(xmlNodePtr node)
+    {
+        if (!node)
+            return;
+        const long line = xmlGetLineNo(node);
+        if (line != m_line) {
+            m_line = line;
+            m_counts.clear();
+        }
+        node->_private = reinterpret_cast<void*>(std::intptr_t(++CountOf(node->name)));
+    }
+
+    // The parser runs ahead of the reader, and checks attributes as it
+    // makes the element: one not counted yet also comes after the earlier
+    // siblings the reader has not returned yet.
+    int Of(const _xmlNode* node)
+    {
+        if (node->_private)
+            return Ordinal(node);
+        const long line = xmlGetLineNo(node);
+        int ordinal = 1;
+        for (const _xmlNode* earlier = node->prev; earlier; earlier = earlier->prev) {
+            if (earlier->type != XML_ELEMENT_NODE)
+                continue;
+            if (xmlGetLineNo(earlier) != line)
+                break;
+            if (earlier->name != node->name)
+                continue;
+            if (earlier->_private)
+                return Ordinal(earlier) + ordinal;
+            ++ordinal;
+        }
+        return (line == m_line ? CountOf(node->name) : 0) + ordinal;
+    }
+
+private:
+    static int Ordinal(const _xmlNode* node)
+    {
+        return int(reinterpret_cast<std::intptr_t>(node->_private));
+    }
+
+    int& CountOf(const xmlChar* name)
+    {
+        // Names are the reader's interned strings; a line holds few.
+        for (auto& [known, count] : m_counts) {
+            if (known == name)
+                return count;
+        }
+        return m_counts.emplace_back(name, 0).second;
+    }
+
+    long m_line = -1;
+    std::vector<std::pair<const xmlChar*, int>> m_counts;
+};
 
 }  // namespace
 
@@ -92,16 +156,20 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
     }
     const bool dtd = options & XML_PARSE_DTDVALID;
     XmlIdTracker ids(XmlUrlToPath(url.constData()));
-    const auto report = [job](const std::vector<XmlError>& errors) {
-        for (const XmlError& error : errors)
-            job->Add(error);
+    const auto report = [job](const std::vector<XmlIdError>& errors) {
+        for (const XmlIdError& error : errors)
+            job->AddAtStartTag(error.error, {{}, error.attribute});
     };
     // The reader's own document, alive until the reader goes; asking the
     // reader for it would make it keep every node.
     xmlDocPtr doc = nullptr;
+    ElementOrdinals ordinals;
+    job->elementOrdinal = [&ordinals](const _xmlNode* node) { return ordinals.Of(node); };
     int result = 1;
     unsigned steps = 0;
     while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
+        if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT)
+            ordinals.Count(xmlTextReaderCurrentNode(reader));
         if (dtd && !doc) {
             if (xmlNodePtr node = xmlTextReaderCurrentNode(reader); node && node->doc) {
                 doc = node->doc;
@@ -115,11 +183,17 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
                 report(ids.Take(doc));
         }
     }
-    if (result < 0 && !feed.cancelled)
+    if (result < 0 && !feed.cancelled && !job->HasError()) {
+        // With a schema plugged in, the reader loses the parser's own
+        // error; a plain parse finds it again, with its place.
+        if (!feed.readFailed && feed.source.Rewind())
+            CheckWellFormed(feed, url);
         AddJobError(url, QStringLiteral("The document could not be read as XML."));
+    }
     if (result == 0 && doc && !job->HasError())
         report(ids.Finish(doc));
     job->here = nullptr;
+    job->elementOrdinal = nullptr;
     // A cancelled reader does not hold the job up while it is freed. One
     // that validates against a schema refers to the caller's schema, which
     // goes when the job returns, so it is freed here.

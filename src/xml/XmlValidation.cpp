@@ -66,6 +66,8 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
         }
     }
 
+    if (!feed.cancelled && !feed.readFailed)
+        errors.PlaceAtStartTagIn(source, basePath);
     XmlValidationResult result;
     result.valid = !JobFailed(feed, errors, basePath, result.cancelled, result.error);
     return result;

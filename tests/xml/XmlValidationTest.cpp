@@ -511,6 +511,51 @@ TEST_F(XmlValidationTest, DeepNestingIsReadUpToItsOwnBound)
     }
 }
 
+// An error about an element is where the user edits it: the '<' of its
+// start tag, however the tag is spread over lines and whatever follows.
+TEST_F(XmlValidationTest, ErrorsAboutAnElementAreAtItsStartTag)
+{
+    const std::string dtd =
+        "<!DOCTYPE r [\n<!ELEMENT r (e*)>\n<!ELEMENT e (#PCDATA)>\n"
+        "<!ATTLIST e id ID #IMPLIED ref IDREF #IMPLIED kind (a|b) #IMPLIED>\n"
+        "<!ATTLIST r must CDATA #REQUIRED>\n]>\n";  // 6 lines
+    Write("s.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                   "<xs:element name=\"r\"><xs:complexType><xs:sequence>\n"
+                   "<xs:element name=\"n\" type=\"xs:int\" maxOccurs=\"unbounded\"/>\n"
+                   "</xs:sequence></xs:complexType></xs:element>\n</xs:schema>\n");
+    const std::string schema =
+        "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+        "   xsi:noNamespaceSchemaLocation=\"s.xsd\">\n";  // 2 lines
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int line, column;
+    } cases[] = {
+        {"element not allowed", dtd + "<r must=''>\n  <e>one</e>\n  <x>\n  text\n  </x>\n</r>\n", 9,
+         3},
+        {"required attribute missing", dtd + "<r\n>\n  <e/></r>\n", 7, 1},
+        {"undeclared attribute", dtd + "<r must=''>\n  <e\n   zz='1'>one\n  </e>\n</r>\n", 8, 3},
+        {"value not in the enumeration", dtd + "<r must=''><e>x</e> <e kind='c'>x\n</e></r>\n", 7, 21},
+        {"the third of three on one line",
+         dtd + "<r must=''><e kind='a'>x</e><e kind='b'>x</e><e kind='z'>x</e></r>\n", 7, 46},
+        {"reference to no ID", dtd + "<r must=''>\n  <e\n    ref='nope'>x</e>\n</r>\n", 8, 3},
+        {"ID twice", dtd + "<r must=''>\n<e id='a'/>\n  <e\n   id='a'/>\n</r>\n", 9, 3},
+        {"a character wide before", dtd + "<r must=''>\n\xC3\xA9\xC3\xA9<x/>\n</r>\n", 8, 3},
+        {"schema type", schema + "  <n>1</n>\n  <n>x</n>\n</r>\n", 4, 3},
+        {"schema element not expected", schema + "  <n>1</n>\n  <q\n   >2</q>\n</r>\n", 4, 3},
+        {"not well-formed, with a schema", schema + "  <n>1</n>\n  <n>2</x>\n</r>\n", 4, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlValidationResult result = Validate(c.text);
+        ASSERT_FALSE(result.valid);
+        EXPECT_EQ(result.error.url, Path("doc.xml")) << result.error;
+        EXPECT_EQ(result.error.line, c.line) << result.error;
+        EXPECT_EQ(result.error.column, c.column) << result.error;
+    }
+}
+
 TEST_F(XmlValidationTest, AStartTagOfTooManyAttributesIsAnErrorAtTheTag)
 {
     std::string text = "<!DOCTYPE r [<!ELEMENT r ANY>]>\n<r>\n  <r";
