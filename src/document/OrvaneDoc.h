@@ -13,7 +13,9 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+struct OutputRow;
 class CChildFrame;
 class CXmlValidationRun;
 class CTextView;
@@ -125,6 +127,8 @@ private:
     void OnGoToLine();
     void OnValidateFile();
     void ShowValidationBusy(bool running);
+    // Marks the lines of this document that rows place an error on.
+    void MarkErrorLines(const std::vector<std::unique_ptr<OutputRow>>& rows);
     // The name a Save As chose; false when cancelled.
     bool AskSaveName(QString& name, bool replace) const;
     // False when the file at path is not the one this document knows and the

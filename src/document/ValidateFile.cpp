@@ -42,15 +42,32 @@ void COrvaneDoc::OnValidateFile()
             services.reportError(tr("Unexpected error occurred while creating text buffer."));
         return;
     }
+    textBuffer.ClearErrorMarks();
     if (!validation) {
-        validation = std::make_unique<CXmlValidationRun>([](std::unique_ptr<OutputRow> row) {
-            if (OutputSink* output = TheDocumentServices().output)
-                output->AddRow(std::move(row));
-        });
+        validation = std::make_unique<CXmlValidationRun>(
+            [this](std::vector<std::unique_ptr<OutputRow>> rows) {
+                MarkErrorLines(rows);
+                // The tab shows the newest row first: the last goes in first,
+                // so the first error is on top.
+                if (OutputSink* output = TheDocumentServices().output) {
+                    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                        output->AddRow(std::move(*row));
+                }
+            });
         QObject::connect(validation.get(), &CXmlValidationRun::RunningChanged,
                          validation.get(), [this](bool running) { ShowValidationBusy(running); });
     }
     validation->Start(std::move(rows), GetPathName(), serial);
+}
+
+void COrvaneDoc::MarkErrorLines(const std::vector<std::unique_ptr<OutputRow>>& rows)
+{
+    std::vector<std::pair<int, std::string>> marks;
+    for (const std::unique_ptr<OutputRow>& row : rows) {
+        if (row && row->document == serial && row->line > 0)
+            marks.emplace_back(row->line - 1, row->text.toStdString());
+    }
+    textBuffer.SetErrorMarks(marks);
 }
 
 void COrvaneDoc::ShowValidationBusy(bool running)

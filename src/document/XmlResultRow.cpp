@@ -34,7 +34,30 @@ std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
 {
     if (result.valid)
         return XmlValidatedRow();
-    const XmlError& error = result.error;
+    return XmlErrorRow(result.error, rows, documentPath, document);
+}
+
+std::vector<std::unique_ptr<OutputRow>> XmlResultRows(const XmlValidationResult& result,
+                                                      const RowsText& rows,
+                                                      const QString& documentPath,
+                                                      quint64 document)
+{
+    std::vector<std::unique_ptr<OutputRow>> list;
+    if (result.valid || result.errors.empty()) {
+        list.push_back(XmlResultRow(result, rows, documentPath, document));
+        return list;
+    }
+    for (const XmlError& error : result.errors)
+        list.push_back(XmlErrorRow(error, rows, documentPath, document));
+    if (result.moreErrors > 0)
+        list.push_back(XmlOutputRow(ImageError, tr("%1 more error(s) were not listed.")
+                                                    .arg(result.moreErrors)));
+    return list;
+}
+
+std::unique_ptr<OutputRow> XmlErrorRow(const XmlError& error, const RowsText& rows,
+                                       const QString& documentPath, quint64 document)
+{
     // A failure the parser could not put into words names no place either.
     if (error.reason.trimmed().isEmpty())
         return XmlOutputRow(ImageError,
@@ -69,6 +92,31 @@ std::unique_ptr<OutputRow> XmlParserFailureRow()
 std::unique_ptr<OutputRow> XmlErrorReadFailureRow()
 {
     return XmlOutputRow(ImageError, tr("Error loading text into XML DOM"));
+}
+
+std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>>
+ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 document,
+              const std::atomic<bool>& cancel)
+{
+    using Rows = std::vector<std::unique_ptr<OutputRow>>;
+    const auto one = [](std::unique_ptr<OutputRow> row) {
+        auto list = std::make_shared<Rows>();
+        list->push_back(std::move(row));
+        return list;
+    };
+    XmlValidationResult result;
+    try {
+        result = ValidateXml(rows.Text(), documentPath, &cancel, kMaxListedXmlErrors);
+    } catch (...) {
+        return cancel ? nullptr : one(XmlParserFailureRow());
+    }
+    if (result.cancelled || cancel)
+        return nullptr;
+    try {
+        return std::make_shared<Rows>(XmlResultRows(result, rows, documentPath, document));
+    } catch (...) {
+        return one(XmlErrorReadFailureRow());
+    }
 }
 
 std::shared_ptr<OutputRow> ValidatedRow(const RowsText& rows, const QString& documentPath,

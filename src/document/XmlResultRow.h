@@ -9,8 +9,13 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
+struct XmlError;
 struct XmlValidationResult;
+
+// How many errors Validate File lists before it says how many more there were.
+constexpr int kMaxListedXmlErrors = 1000;
 
 // rows: the text that was validated; documentPath: its document's path
 // (empty when untitled); document: that document's serial number.
@@ -18,8 +23,25 @@ std::unique_ptr<OutputRow> XmlResultRow(const XmlValidationResult& result,
                                         const RowsText& rows, const QString& documentPath,
                                         quint64 document);
 
+// One row per error of result (the "XML Validated." row when it is valid),
+// and a last row saying how many more errors there were past those kept.
+std::vector<std::unique_ptr<OutputRow>> XmlResultRows(const XmlValidationResult& result,
+                                                      const RowsText& rows,
+                                                      const QString& documentPath,
+                                                      quint64 document);
+// The row of one error.
+std::unique_ptr<OutputRow> XmlErrorRow(const XmlError& error, const RowsText& rows,
+                                       const QString& documentPath, quint64 document);
+
+// Validates rows as the document at documentPath and makes the rows telling
+// every error (up to kMaxListedXmlErrors) or that it is valid; null when
+// cancel was set. Nothing is thrown, as for ValidatedRow.
+std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>>
+ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 document,
+              const std::atomic<bool>& cancel);
+
 // Validates rows as the document at documentPath and makes the row telling
-// the result; null when cancel was set. Nothing is thrown: a failure of the
+// the result (the first error only); null when cancel was set. Nothing is thrown: a failure of the
 // parser or of reading its error becomes a row of its own.
 std::shared_ptr<OutputRow> ValidatedRow(const RowsText& rows, const QString& documentPath,
                                         quint64 document, const std::atomic<bool>& cancel);

@@ -4,10 +4,11 @@
 
 CXmlValidationRun::CXmlValidationRun(Done done, QObject* parent)
     : QObject(parent),
-      m_run(this, [this, done = std::move(done)](std::shared_ptr<OutputRow> row) {
+      m_run(this, [this, done = std::move(done)](
+                      std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>> rows) {
           Q_EMIT RunningChanged(false);
           if (done)
-              done(std::make_unique<OutputRow>(std::move(*row)));
+              done(std::move(*rows));
       })
 {
 }
@@ -18,11 +19,11 @@ void CXmlValidationRun::Start(RowsText rows, const QString& path, quint64 docume
 {
     auto text = std::make_shared<const RowsText>(std::move(rows));
     m_run.Start([text, path, document](const std::atomic<bool>& cancel)
-                    -> std::optional<std::shared_ptr<OutputRow>> {
-        std::shared_ptr<OutputRow> row = ValidatedRow(*text, path, document, cancel);
-        if (!row)
+                    -> std::optional<std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>>> {
+        auto rows = ValidatedRows(*text, path, document, cancel);
+        if (!rows)
             return std::nullopt;
-        return row;
+        return rows;
     });
     Q_EMIT RunningChanged(true);
 }

@@ -12,14 +12,16 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CXmlValidationRun : public QObject
 {
     Q_OBJECT
 
 public:
-    // Takes the finished row; never called for a dropped run.
-    using Done = std::function<void(std::unique_ptr<OutputRow> row)>;
+    // Takes the finished rows, one per error (or the "XML Validated." row);
+    // never called for a dropped run.
+    using Done = std::function<void(std::vector<std::unique_ptr<OutputRow>> rows)>;
 
     explicit CXmlValidationRun(Done done, QObject* parent = nullptr);
     // Cancels a run still going; its result is dropped.
@@ -35,5 +37,5 @@ Q_SIGNALS:
     void RunningChanged(bool running);
 
 private:
-    WorkerRun<std::shared_ptr<OutputRow>> m_run;
+    WorkerRun<std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>>> m_run;
 };

@@ -43,12 +43,31 @@ QPixmap FlagIcon()
     return icon;
 }
 
+// The output window's error cross, on a light disc so it reads on the margin.
+QPixmap ErrorIcon()
+{
+    QPixmap icon(kIconSize, kIconSize);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(QColor(210, 0, 0), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(4, 4), QPointF(12, 12));
+    p.drawLine(QPointF(12, 4), QPointF(4, 12));
+    return icon;
+}
+
 } // namespace
 
 const QPixmap* MarginIconFor(std::uint32_t flags)
 {
     if (!flags)
         return nullptr;
+    static const QPixmap error = ErrorIcon();
+    if (flags & ErrorMarkFlag)
+        return &error;
     static const std::array<QPixmap, 10> digits = [] {
         std::array<QPixmap, 10> icons;
         for (int i = 0; i < 10; ++i)

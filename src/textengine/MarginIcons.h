@@ -1,6 +1,7 @@
 #pragma once
-// The icons of the selection margin, drawn rather than loaded: the digit of a
-// numbered bookmark, a flag for the plain bookmark.
+// The icons of the selection margin, drawn rather than loaded: the cross of
+// a validation error, the digit of a numbered bookmark, a flag for the
+// plain bookmark.
 
 #include <QPixmap>
 

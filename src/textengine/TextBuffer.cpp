@@ -118,6 +118,62 @@ void CTextBuffer::ChangeLineFlag(int line, std::uint32_t mask, bool set, bool un
     NotifyViews(nullptr, nullptr, HintOneLine | HintLineFlags, line);
 }
 
+namespace {
+
+constexpr int kErrorIndexShift = 20;
+constexpr std::uint32_t kErrorIndexMask = 0x3FFu << kErrorIndexShift;
+constexpr std::size_t kMaxErrorMarks = 1024;
+
+} // namespace
+
+void CTextBuffer::SetErrorMarks(const std::vector<std::pair<int, std::string>>& marks)
+{
+    ClearErrorMarks();
+    for (const auto& [line, reason] : marks) {
+        if (line < 0 || line >= LineCount())
+            continue;
+        const std::uint32_t flags = m_lines.Flags(line);
+        if (flags & ErrorMarkFlag) {
+            m_errorReasons[(flags & kErrorIndexMask) >> kErrorIndexShift] += '\n' + reason;
+            continue;
+        }
+        if (m_errorReasons.size() >= kMaxErrorMarks)
+            break;
+        m_lines.SetFlags(line, flags | ErrorMarkFlag
+                                   | std::uint32_t(m_errorReasons.size()) << kErrorIndexShift);
+        m_errorReasons.push_back(reason);
+        NotifyViews(nullptr, nullptr, HintOneLine | HintLineFlags, line);
+    }
+}
+
+void CTextBuffer::ClearErrorMarks()
+{
+    if (m_errorReasons.empty())
+        return;
+    m_errorReasons.clear();
+    for (int line = 0; line < LineCount(); ++line)
+        DropErrorMark(line);
+}
+
+void CTextBuffer::DropErrorMark(int line)
+{
+    const std::uint32_t flags = m_lines.Flags(line);
+    if (!(flags & ErrorMarkFlag))
+        return;
+    m_lines.SetFlags(line, flags & ~(ErrorMarkFlag | kErrorIndexMask));
+    NotifyViews(nullptr, nullptr, HintOneLine | HintLineFlags, line);
+}
+
+std::string CTextBuffer::ErrorMarkText(int line) const
+{
+    if (line < 0 || line >= LineCount())
+        return {};
+    const std::uint32_t flags = m_lines.Flags(line);
+    const std::size_t index = (flags & kErrorIndexMask) >> kErrorIndexShift;
+    return (flags & ErrorMarkFlag) && index < m_errorReasons.size() ? m_errorReasons[index]
+                                                                    : std::string();
+}
+
 int CTextBuffer::NextBookmark(int line) const
 {
     const int count = m_lines.Count();
@@ -243,6 +299,7 @@ bool CTextBuffer::InsertPieces(TextBufferListener* source, int line, int ch,
                                const std::vector<std::string_view>& pieces, int& endLine,
                                int& endChar)
 {
+    DropErrorMark(line);
     if (pieces.size() == 1) {
         m_lines.InsertBytes(line, size_t(ch), pieces.front().data(), pieces.front().size());
         endLine = line;
@@ -271,6 +328,8 @@ bool CTextBuffer::DeleteRaw(TextBufferListener* source, int startLine, int start
 {
     if (m_readOnly)
         return false;
+    for (int line = startLine; line <= endLine; ++line)
+        DropErrorMark(line);
     unsigned hints;
     if (startLine == endLine) {
         m_lines.RemoveBytes(startLine, size_t(startChar), size_t(endChar - startChar));

@@ -17,11 +17,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TextBufferListener;
 
 constexpr std::uint32_t BookmarkFlag = 0x80000;
+// A line a validation found an error on; the bits below it number the
+// line's reasons among the buffer's error marks.
+constexpr std::uint32_t ErrorMarkFlag = 0x40000000;
 constexpr int kUndoLimit = 1024;
 
 enum UndoAction {
@@ -75,6 +79,12 @@ public:
     int FirstLineWithFlag(std::uint32_t mask) const;
     int FindSingleFlag(std::uint32_t mask) const;
     void ChangeLineFlag(int line, std::uint32_t mask, bool set, bool unique);
+    // Marks each line (0-based) with its error reasons, in place of the
+    // marks before; a line's mark goes when the line is edited.
+    void SetErrorMarks(const std::vector<std::pair<int, std::string>>& marks);
+    void ClearErrorMarks();
+    // The reasons of a marked line, one per line of text; empty when none.
+    std::string ErrorMarkText(int line) const;
     int NextBookmark(int line) const;
     int PrevBookmark(int line) const;
 
@@ -153,6 +163,8 @@ public:
     const FileIdentity& SavedFile() const { return m_savedFile; }
 
 private:
+    void DropErrorMark(int line);
+
     friend class TextFileLoader;
     bool InsertPieces(TextBufferListener* source, int line, int ch,
                       const std::vector<std::string_view>& pieces, int& endLine, int& endChar);
@@ -172,6 +184,7 @@ private:
     int m_lineEndStyle = LineEndCrLf;
     int m_undoLimit = kUndoLimit;
     LineStore m_lines;
+    std::vector<std::string> m_errorReasons;  // by the number in a line's error mark
     // A deque: at the limit every new record drops the oldest group from the front.
     std::deque<UndoRecord> m_undoRecords;
     int m_undoPosition = 0;

@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -650,6 +652,27 @@ bool CTextView::event(QEvent* event)
         return true;
     }
     return QAbstractScrollArea::event(event);
+}
+
+bool CTextView::viewportEvent(QEvent* event)
+{
+    // Over the line numbers or the margin, a line marked with a validation
+    // error tells its reasons.
+    if (event->type() == QEvent::ToolTip && m_buffer) {
+        const QPoint pixel = static_cast<QHelpEvent*>(event)->pos();
+        const int line = pixel.x() < TextLeft() ? ClientToText(pixel).y : -1;
+        const std::string reasons = m_buffer->ErrorMarkText(line);
+        if (!reasons.empty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                               QString::fromUtf8(reasons.data(), qsizetype(reasons.size())),
+                               viewport());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void CTextView::keyPressEvent(QKeyEvent* event)

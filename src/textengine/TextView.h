@@ -172,6 +172,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
     CaretModel& Caret() { return m_caret; }
     // The text the movement rules read: the buffer, or one empty line.

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kDefaultMaxErrors = 100;
+
 int BadArguments(std::FILE* err, const QString& message)
 {
     return ReportBadArguments(err, message.toLocal8Bit().constData());
@@ -40,10 +42,16 @@ int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* 
         return BadArguments(err, QStringLiteral("the first argument must be --validate"));
     QStringList files;
     bool optionsEnd = false;
+    int maxErrors = kDefaultMaxErrors;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!optionsEnd && argument == QLatin1String("--")) {
             optionsEnd = true;
+        } else if (!optionsEnd && argument == QLatin1String("--max-errors")) {
+            bool number = false;
+            maxErrors = i + 1 < arguments.size() ? arguments[++i].toInt(&number) : 0;
+            if (!number || maxErrors < 1)
+                return BadArguments(err, QStringLiteral("--max-errors needs a number of 1 or more"));
         } else if (!optionsEnd
                    && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
             std::fputs(CommandLineUsage(), out);
@@ -63,7 +71,7 @@ int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* 
         FileTextSource source;
         XmlValidationResult result;
         if (source.Open(file))
-            result = ValidateXmlSource(source, file);
+            result = ValidateXmlSource(source, file, nullptr, maxErrors);
         // A read error placed in the text is the document's, not the file's.
         if (!source.ReadError().isEmpty() && source.ReadErrorLine() == 0) {
             const QByteArray message = "orvane: cannot read " + Printable(file) + ": "
@@ -74,10 +82,17 @@ int RunValidateCommand(const QStringList& arguments, std::FILE* out, std::FILE* 
             status = 2;
             continue;
         }
-        const QByteArray line = result.valid
-            ? Printable(file) + ": XML Validated.\n"
-            : ErrorLine(file, result.error);
-        std::fputs(line.constData(), out);
+        if (result.valid) {
+            std::fputs(QByteArray(Printable(file) + ": XML Validated.\n").constData(), out);
+        } else {
+            for (const XmlError& error : result.errors)
+                std::fputs(ErrorLine(file, error).constData(), out);
+            if (result.moreErrors > 0)
+                std::fputs(QByteArray(Printable(file) + ": " + QByteArray::number(result.moreErrors)
+                                      + " more error(s) not listed.\n")
+                               .constData(),
+                           out);
+        }
         if (!result.valid && status == 0)
             status = 1;
     }

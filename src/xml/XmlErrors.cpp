@@ -3,6 +3,8 @@
 #include "xml/XmlLibrary.h"
 #include "xml/XmlUrl.h"
 
+#include <QHashFunctions>
+
 #include <libxml/globals.h>
 #include <libxml/tree.h>
 
@@ -12,8 +14,8 @@ thread_local XmlJobErrors* t_current = nullptr;
 
 }  // namespace
 
-XmlJobErrors::XmlJobErrors()
-    : m_outer(t_current), m_outerFallback(xmlStructuredError),
+XmlJobErrors::XmlJobErrors(int maxErrors)
+    : m_max(maxErrors > 0 ? maxErrors : 1), m_stopAtFirst(maxErrors <= 0), m_outer(t_current), m_outerFallback(xmlStructuredError),
       m_outerFallbackContext(xmlStructuredErrorContext)
 {
     t_current = this;
@@ -34,8 +36,10 @@ XmlJobErrors* XmlJobErrors::Current()
 void XmlJobErrors::Report(void*, xmlErrorPtr error)
 {
     XmlJobErrors* job = t_current;
-    if (!job || !error || error->level < XML_ERR_ERROR || job->HasError())
+    if (!job || !error || error->level < XML_ERR_ERROR)
         return;
+    if (error->level == XML_ERR_FATAL)
+        job->m_sawFatal = true;
     XmlError row;
     row.reason = QString::fromUtf8(error->message ? error->message : "").trimmed();
     if (row.reason.isEmpty())
@@ -93,35 +97,48 @@ void XmlJobErrors::KeepNote(void*, xmlErrorPtr error)
 
 void XmlJobErrors::Add(const XmlError& error)
 {
-    if (m_first)
+    // The reader reports some errors twice, once as it parses an element
+    // and once as it walks it.
+    const std::size_t key = qHashMulti(0, error.reason, error.line, error.column, error.url);
+    if (!m_seen.insert(key).second)
         return;
-    m_first = error;
-    if (!m_encodingNote.isEmpty())
-        m_first->reason += QStringLiteral(" (%1)").arg(m_encodingNote);
+    if (int(m_errors.size()) >= m_max) {
+        ++m_more;
+        return;
+    }
+    m_errors.push_back(error);
+    m_tags.emplace_back();
+    // The converter's complaint explains the parser's first error.
+    if (m_errors.size() == 1 && !m_encodingNote.isEmpty())
+        m_errors.front().reason += QStringLiteral(" (%1)").arg(m_encodingNote);
 }
 
 void XmlJobErrors::AddAtStartTag(const XmlError& error, const XmlStartTagHint& tag)
 {
-    if (m_first)
-        return;
+    const std::size_t before = m_errors.size();
     Add(error);
-    m_firstTag = tag;
+    if (m_errors.size() > before)
+        m_tags.back() = tag;
 }
 
 void XmlJobErrors::PlaceAtStartTagIn(XmlTextSource& source, const QString& path)
 {
-    // An element of an external entity is not in this text.
-    if (m_first && m_firstTag && m_first->line > 0
-        && (m_first->url.isEmpty() || m_first->url == path))
-        PlaceAtStartTag(source, *m_first, *m_firstTag);
-    m_firstTag.reset();
+    std::vector<XmlStartTagTarget> targets;
+    for (std::size_t i = 0; i < m_errors.size(); ++i) {
+        XmlError& error = m_errors[i];
+        // An element of an external entity is not in this text.
+        if (m_tags[i] && error.line > 0 && (error.url.isEmpty() || error.url == path))
+            targets.push_back({&error, *m_tags[i]});
+        m_tags[i].reset();
+    }
+    PlaceAtStartTags(source, targets);
 }
 
 void XmlJobErrors::PlaceFirst(const QString& url, int line)
 {
-    if (m_first && m_first->url.isEmpty() && m_first->line == 0) {
-        m_first->url = url;
-        m_first->line = line;
+    if (HasError() && m_errors.front().url.isEmpty() && m_errors.front().line == 0) {
+        m_errors.front().url = url;
+        m_errors.front().line = line;
     }
 }
 

@@ -19,28 +19,32 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 class XmlJobErrors
 {
 public:
-    // Becomes the job of the calling thread until it goes.
-    XmlJobErrors();
+    // Becomes the job of the calling thread until it goes. Keeps the first
+    // maxErrors errors and counts the rest; 0: keeps the first and ends
+    // the job there.
+    explicit XmlJobErrors(int maxErrors = 0);
     ~XmlJobErrors();
     XmlJobErrors(const XmlJobErrors&) = delete;
     XmlJobErrors& operator=(const XmlJobErrors&) = delete;
 
     // The calling thread's job, or null outside one.
     static XmlJobErrors* Current();
-    // For every libxml2 context of a job: keeps the first error of the
-    // calling thread's job; warnings do not count.
+    // For every libxml2 context of a job: adds the error to the calling
+    // thread's job; warnings do not count.
     static void Report(void* unused, xmlErrorPtr error);
 
     void Add(const XmlError& error);
     // An error about an element, whose line is the line its start tag ends
     // on; the start tag is looked for once the job is done.
     void AddAtStartTag(const XmlError& error, const XmlStartTagHint& tag);
-    // Moves the first error to its element's start tag, if it is about an
-    // element of the document at path, whose text source holds.
+    // Moves each error about an element of the document at path, whose
+    // text source holds, to that element's start tag.
     void PlaceAtStartTagIn(XmlTextSource& source, const QString& path);
     // Gives the first error this place when libxml2 named none.
     void PlaceFirst(const QString& url, int line);
@@ -50,14 +54,27 @@ public:
     // Which of the same elements whose start tags end on its line an element
     // is, counted from 1; unset outside a read that counts them.
     std::function<int(const _xmlNode*)> elementOrdinal;
-    bool HasError() const { return m_first.has_value(); }
-    const XmlError& First() const { return *m_first; }
+    bool HasError() const { return !m_errors.empty(); }
+    // Whether reading on can tell nothing more: a job that ends at its
+    // first error has it. Any other reads to the end, counting what it drops.
+    bool Done() const { return m_stopAtFirst && HasError(); }
+    const XmlError& First() const { return m_errors.front(); }
+    // The errors kept, in the order they were met, and how many more there were.
+    const std::vector<XmlError>& Errors() const { return m_errors; }
+    int More() const { return m_more; }
+    // Whether an error ended the parse (the document is not well-formed).
+    bool SawFatal() const { return m_sawFatal; }
 
 private:
     static void KeepNote(void* unused, xmlErrorPtr error);
 
-    std::optional<XmlError> m_first;
-    std::optional<XmlStartTagHint> m_firstTag;
+    const int m_max;
+    const bool m_stopAtFirst;
+    std::vector<XmlError> m_errors;
+    std::vector<std::optional<XmlStartTagHint>> m_tags;  // one per kept error
+    std::unordered_set<std::size_t> m_seen;  // of every error added
+    int m_more = 0;
+    bool m_sawFatal = false;
     QString m_encodingNote;
     XmlJobErrors* m_outer;
     xmlStructuredErrorFunc m_outerFallback;
@@ -65,7 +82,7 @@ private:
 };
 
 // An error of our own for the calling thread's job, placed in the file at
-// url (libxml2's form), unless the job already has its first error.
+// url (libxml2's form), unless the job already has an error.
 void AddJobError(const QByteArray& url, const QString& reason);
 
 // How a job that read through feed ended: false when it read everything

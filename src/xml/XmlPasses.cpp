@@ -167,7 +167,7 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
     job->elementOrdinal = [&ordinals](const _xmlNode* node) { return ordinals.Of(node); };
     int result = 1;
     unsigned steps = 0;
-    while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
+    while (!job->Done() && (result = xmlTextReaderRead(reader)) == 1) {
         if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT)
             ordinals.Count(xmlTextReaderCurrentNode(reader));
         if (dtd && !doc) {
@@ -183,14 +183,14 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
                 report(ids.Take(doc));
         }
     }
-    if (result < 0 && !feed.cancelled && !job->HasError()) {
+    if (result < 0 && !feed.cancelled && !feed.readFailed && !job->SawFatal()) {
         // With a schema plugged in, the reader loses the parser's own
         // error; a plain parse finds it again, with its place.
-        if (!feed.readFailed && feed.source.Rewind())
+        if (feed.source.Rewind())
             CheckWellFormed(feed, url);
         AddJobError(url, QStringLiteral("The document could not be read as XML."));
     }
-    if (result == 0 && doc && !job->HasError())
+    if (result == 0 && doc && !job->Done())
         report(ids.Finish(doc));
     job->here = nullptr;
     job->elementOrdinal = nullptr;
@@ -229,7 +229,7 @@ void CheckStandaloneDeclaration(XmlFeed& feed, const QByteArray& url)
     XmlJobErrors* job = XmlJobErrors::Current();
     int result = 1;
     unsigned steps = 0;
-    while (!job->HasError() && (result = xmlTextReaderRead(reader)) == 1) {
+    while (!job->Done() && (result = xmlTextReaderRead(reader)) == 1) {
         if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
             break;
     }

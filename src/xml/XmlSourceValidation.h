@@ -8,4 +8,5 @@
 // When reading the source fails, the result is not valid and
 // source.ReadError() is set.
 XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& basePath,
-                                      const std::atomic<bool>* cancel = nullptr);
+                                      const std::atomic<bool>* cancel = nullptr,
+                                      int maxErrors = 0);

@@ -2,6 +2,7 @@
 
 #include "xml/XmlAttributeCounter.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,60 +58,80 @@ bool Fits(std::string_view tag, const XmlStartTagHint& hint)
     return false;
 }
 
+struct Search
+{
+    XmlStartTagTarget* target;
+    int line;       // the line the tag ends on
+    int seen = 0;   // fitting tags met on that line
+    bool found = false;
+    bool fitting = false;  // some fitting tag met: its place below
+    int tagLine = 0;
+    int tagColumn = 0;
+};
+
 class Finder : public XmlAttributeCounter::Observer
 {
 public:
-    Finder(int line, const XmlStartTagHint& hint) : m_wantedLine(line), m_hint(hint) {}
+    // searches: in line order.
+    explicit Finder(std::vector<Search>& searches) : m_searches(searches) {}
 
-    // Takes one block; false once found or past the line.
+    // Takes one block; false once past every search's line.
     bool Take(XmlAttributeCounter& counter, const char* bytes, std::size_t size)
     {
         m_block = bytes;
         m_blockOffset = m_offset;
-        m_blockSize = size;
         const bool more = counter.Take(bytes, size);
-        if (m_keeping && !m_found)
+        if (m_keeping)
             Keep(m_blockOffset + size);
         m_keepFrom = m_blockOffset + size;
         MoveTo(m_blockOffset + size);
-        return more && !m_found && m_line <= m_wantedLine;
+        Skip();
+        return more && m_next < m_searches.size();
     }
-
-    bool Found() const { return m_fitting; }
-    int Line() const { return m_line0; }
-    int Column() const { return m_column0; }
 
     void TagStarted(std::uint64_t offset) override
     {
-        if (m_found)
-            return;
         MoveTo(offset);
+        Skip();
+        m_keeping = m_next < m_searches.size();
+        if (!m_keeping)
+            return;
         m_tagLine = m_line;
         m_tagColumn = m_column;
         // The '<' may have ended the last block, already counted past.
         if (m_offset == offset + 1)
             --m_tagColumn;
         m_tag = "<";
-        m_keeping = m_line <= m_wantedLine;
         m_keepFrom = offset + 1;
     }
 
     void TagEnded(std::uint64_t offset) override
     {
-        if (m_found || !m_keeping)
+        if (!m_keeping)
             return;
         Keep(offset);
         m_keeping = false;
         MoveTo(offset);
-        if (m_line != m_wantedLine || !Fits(m_tag, m_hint))
-            return;
-        m_line0 = m_tagLine;
-        m_column0 = m_tagColumn;
-        m_fitting = true;
-        m_found = ++m_seen >= m_hint.ordinal;
+        Skip();
+        for (std::size_t i = m_next; i < m_searches.size() && m_searches[i].line == m_line; ++i) {
+            Search& search = m_searches[i];
+            if (search.found || !Fits(m_tag, search.target->hint))
+                continue;
+            search.fitting = true;
+            search.tagLine = m_tagLine;
+            search.tagColumn = m_tagColumn;
+            search.found = ++search.seen >= search.target->hint.ordinal;
+        }
     }
 
 private:
+    // Leaves the searches whose line is behind.
+    void Skip()
+    {
+        while (m_next < m_searches.size() && m_searches[m_next].line < m_line)
+            ++m_next;
+    }
+
     // Advances the line count to offset, within the current block.
     void MoveTo(std::uint64_t offset)
     {
@@ -134,11 +155,10 @@ private:
         m_keepFrom = until;
     }
 
-    const int m_wantedLine;
-    const XmlStartTagHint& m_hint;
+    std::vector<Search>& m_searches;
+    std::size_t m_next = 0;  // the first search not behind
     const char* m_block = nullptr;
     std::uint64_t m_blockOffset = 0;
-    std::size_t m_blockSize = 0;
     std::uint64_t m_offset = 0;  // how far lines are counted
     int m_line = 1;
     int m_column = 1;
@@ -147,21 +167,23 @@ private:
     std::uint64_t m_keepFrom = 0;
     int m_tagLine = 0;
     int m_tagColumn = 0;
-    bool m_found = false;  // the ordinal one
-    bool m_fitting = false;  // some fitting tag, the latest in m_line0, m_column0
-    int m_seen = 0;
-    int m_line0 = 0;
-    int m_column0 = 0;
 };
 
 }  // namespace
 
-void PlaceAtStartTag(XmlTextSource& source, XmlError& error, const XmlStartTagHint& hint)
+void PlaceAtStartTags(XmlTextSource& source, std::vector<XmlStartTagTarget>& targets)
 {
-    if (error.line <= 0 || !source.Rewind())
+    std::vector<Search> searches;
+    for (XmlStartTagTarget& target : targets) {
+        if (target.error && target.error->line > 0)
+            searches.push_back({&target, target.error->line});
+    }
+    if (searches.empty() || !source.Rewind())
         return;
+    std::stable_sort(searches.begin(), searches.end(),
+                     [](const Search& a, const Search& b) { return a.line < b.line; });
     XmlAttributeCounter counter;
-    Finder finder(error.line, hint);
+    Finder finder(searches);
     counter.Observe(&finder);
     std::vector<char> block(64 * 1024);
     long got;
@@ -169,8 +191,16 @@ void PlaceAtStartTag(XmlTextSource& source, XmlError& error, const XmlStartTagHi
         if (!finder.Take(counter, block.data(), std::size_t(got)))
             break;
     }
-    if (finder.Found()) {
-        error.line = finder.Line();
-        error.column = finder.Column();
+    for (const Search& search : searches) {
+        if (search.fitting) {
+            search.target->error->line = search.tagLine;
+            search.target->error->column = search.tagColumn;
+        }
     }
+}
+
+void PlaceAtStartTag(XmlTextSource& source, XmlError& error, const XmlStartTagHint& hint)
+{
+    std::vector<XmlStartTagTarget> targets{{&error, hint}};
+    PlaceAtStartTags(source, targets);
 }

@@ -9,6 +9,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 struct XmlStartTagHint
 {
     QByteArray element;    // the tag's qualified name; empty: any
@@ -24,3 +26,11 @@ struct XmlStartTagHint
 // last there is. Leaves it as it is when none fits, or when the text cannot
 // be read again.
 void PlaceAtStartTag(XmlTextSource& source, XmlError& error, const XmlStartTagHint& hint);
+
+struct XmlStartTagTarget
+{
+    XmlError* error;
+    XmlStartTagHint hint;
+};
+// The same for many errors, in one reading of the text.
+void PlaceAtStartTags(XmlTextSource& source, std::vector<XmlStartTagTarget>& targets);

@@ -9,10 +9,10 @@
 #include "xml/XmlUrl.h"
 
 XmlValidationResult ValidateXml(std::string_view text, const QString& basePath,
-                                const std::atomic<bool>* cancel)
+                                const std::atomic<bool>* cancel, int maxErrors)
 {
     MemoryTextSource source(text);
-    return ValidateXmlSource(source, basePath, cancel);
+    return ValidateXmlSource(source, basePath, cancel, maxErrors);
 }
 
 bool XmlNamesGrammar(std::string_view text, const QString& basePath)
@@ -25,11 +25,11 @@ bool XmlNamesGrammar(std::string_view text, const QString& basePath)
 }
 
 XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& basePath,
-                                      const std::atomic<bool>* cancel)
+                                      const std::atomic<bool>* cancel, int maxErrors)
 {
     RefreshXmlCatalogsIfChanged();
     const XmlCatalogReading catalogs;
-    XmlJobErrors errors;
+    XmlJobErrors errors(maxErrors);
     XmlFeed feed{source, cancel};
     const QByteArray url = PathToXmlUrl(basePath);
     const auto again = [&] {
@@ -70,5 +70,13 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
         errors.PlaceAtStartTagIn(source, basePath);
     XmlValidationResult result;
     result.valid = !JobFailed(feed, errors, basePath, result.cancelled, result.error);
+    if (!result.valid && !result.cancelled) {
+        if (feed.readFailed || errors.Errors().empty()) {
+            result.errors = {result.error};
+        } else {
+            result.errors = errors.Errors();
+            result.moreErrors = errors.More();
+        }
+    }
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string_view>
+#include <vector>
 
 struct XmlError
 {
@@ -22,15 +23,20 @@ struct XmlValidationResult
     bool valid = false;
     bool cancelled = false;
     XmlError error;     // the first error, when !valid && !cancelled
+    // Every error kept, in the order met (the first is error), and how many
+    // more there were past the most asked for.
+    std::vector<XmlError> errors;
+    int moreErrors = 0;
 };
 
 // text: the document's bytes as they would be saved (any line ends).
 // basePath: the document's path, so relative DTD and schema references
 // resolve beside it; empty for an untitled document (resolves against the
 // current folder). cancel: when non-null and set, the job stops early and
-// reports cancelled.
+// reports cancelled. maxErrors: how many errors to keep, reading to the end
+// and counting the rest; 0: the first only, and the job stops there.
 XmlValidationResult ValidateXml(std::string_view text, const QString& basePath,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr, int maxErrors = 0);
 
 // Whether the text names a DTD (a DOCTYPE) or a schema on its root element,
 // so that validating it means more than checking that it is well-formed.

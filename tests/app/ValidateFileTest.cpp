@@ -3,6 +3,7 @@
 #include "TextPointPrinting.h"
 #include "WaitUntil.h"
 
+#include "document/XmlResultRow.h"
 #include "framework/OutputSink.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"
@@ -10,6 +11,9 @@
 
 #include <QThreadPool>
 #include <QTreeView>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -262,4 +266,72 @@ TEST_F(ValidateFileTest, ClosingADocumentDuringItsValidationDropsTheResult)
     DrainWorkers();
     EXPECT_EQ(XmlRows(), 0);
     EXPECT_EQ(OpenWindows(), 0);
+}
+
+// Every error is a row, the first on top, and its line is marked in the
+// margin with the reason as its tooltip until that line is edited or the
+// document is validated again.
+TEST_F(ValidateFileTest, F8ListsEveryErrorAndMarksItsLines)
+{
+    const QString path = Write(
+        QStringLiteral("three.xml"),
+        "<!DOCTYPE r [<!ELEMENT r (e*)><!ELEMENT e EMPTY>\n"
+        "<!ATTLIST e id ID #IMPLIED ref IDREF #IMPLIED>]>\n"
+        "<r>\n  <e bad='1'/>\n  <e/>\n  <e ref='nowhere'/>\n  <x/>\n</r>\n");
+    Start({path});
+    ASSERT_NE(ValidateActive(), nullptr);
+    ASSERT_GE(XmlRows(), 3);
+    std::vector<int> lines;
+    for (int i = 0; i < XmlRows(); ++i) {
+        const OutputRow* row = Output()->ItemRow(i);
+        EXPECT_EQ(row->image, int(ImageError));
+        EXPECT_EQ(row->document, Doc()->Serial());
+        lines.push_back(row->line);
+    }
+    // The attribute on line 4 comes first, the reference on line 6 last:
+    // it is known only at the end.
+    EXPECT_EQ(lines.front(), 4);
+    EXPECT_EQ(lines.back(), 6);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), 7), lines.end());
+    EXPECT_TRUE(Output()->ItemRow(0)->text.contains(QStringLiteral("bad")));
+
+    CDocTextBuffer& buffer = Doc()->TextBuffer();
+    for (const int line : {4, 6, 7})
+        EXPECT_TRUE(buffer.LineFlags(line - 1) & ErrorMarkFlag) << line;
+    EXPECT_FALSE(buffer.LineFlags(4) & ErrorMarkFlag);
+    EXPECT_NE(buffer.ErrorMarkText(5).find("nowhere"), std::string::npos);
+
+    // Editing a marked line takes its mark away; the others stay.
+    View()->SetCursorPos({0, 3});
+    QTest::keyClick(View(), Qt::Key_End);
+    QTest::keyClick(View(), Qt::Key_Space);
+    EXPECT_FALSE(buffer.LineFlags(3) & ErrorMarkFlag);
+    EXPECT_TRUE(buffer.ErrorMarkText(3).empty());
+    EXPECT_TRUE(buffer.LineFlags(5) & ErrorMarkFlag);
+
+    // A new line above moves the marks with their lines.
+    View()->SetCursorPos({0, 0});
+    QTest::keyClick(View(), Qt::Key_Return);
+    EXPECT_TRUE(buffer.LineFlags(6) & ErrorMarkFlag);
+    EXPECT_NE(buffer.ErrorMarkText(6).find("nowhere"), std::string::npos);
+
+    // The next validation starts from no marks.
+    ASSERT_TRUE(Run(ID_TOOLS_VALIDATE_FILE));
+    EXPECT_FALSE(buffer.LineFlags(6) & ErrorMarkFlag);
+    Validated(Doc());
+}
+
+// Past the most listed, one row says how many more there were.
+TEST_F(ValidateFileTest, ErrorsPastTheMostListedAreCounted)
+{
+    QByteArray text = "<!DOCTYPE r [<!ELEMENT r ANY>]>\n<r>\n";
+    for (int i = 0; i < kMaxListedXmlErrors + 5; ++i)
+        text += "<x" + QByteArray::number(i) + "/>\n";
+    const QString path = Write(QStringLiteral("many.xml"), text + "</r>\n");
+    Start({path});
+    ASSERT_NE(ValidateActive(), nullptr);
+    ASSERT_EQ(XmlRows(), kMaxListedXmlErrors + 1);
+    EXPECT_EQ(Output()->ItemRow(0)->line, 3);
+    EXPECT_EQ(Output()->ItemRow(XmlRows() - 1)->text,
+              QStringLiteral("5 more error(s) were not listed."));
 }

@@ -360,7 +360,9 @@ TEST_F(XmlTreeViewTest, TheTreeOfADocumentWithAGrammarReportsWhatValidationSays)
     ASSERT_TRUE(Run(ID_TOOLS_VALIDATE_FILE));
     ASSERT_TRUE(WaitUntil([] { return !Doc()->IsValidating(); }, 20000));
     Settle();
-    const OutputRow* row = LatestXmlRow();
+    // F8 lists every error; the first is on top.
+    ASSERT_GT(Output()->RowCount(TabXmlOutput), 0);
+    const OutputRow* row = Output()->ItemRow(0);
     ASSERT_NE(row, nullptr);
     const QString verdict = row->text;
     EXPECT_TRUE(verdict.contains(QStringLiteral("No declaration for element c")))

@@ -87,6 +87,28 @@ TEST_F(ValidateCommandLineTest, TheFirstErrorOfEachFileIsOneLineAndStatusOne)
     EXPECT_EQ(run.err, "");
 }
 
+TEST_F(ValidateCommandLineTest, EveryErrorIsALineUpToTheMostAskedFor)
+{
+    Write("three.xml", "<!DOCTYPE r [<!ELEMENT r (e*)><!ELEMENT e EMPTY>\n"
+                       "<!ATTLIST e ref IDREF #IMPLIED>]>\n"
+                       "<r>\n  <e bad='1'/>\n  <e ref='nowhere'/>\n  <e/>\n</r>\n");
+    const CommandRun all = Validate({"three.xml"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, "three.xml:4:3: No declaration for attribute bad of element e\n"
+                       "three.xml:5:3: IDREF attribute ref references an unknown ID \"nowhere\"\n");
+    const CommandRun one = Validate({"--max-errors", "1", "three.xml"});
+    EXPECT_EQ(one.status, 1);
+    EXPECT_EQ(one.out, "three.xml:4:3: No declaration for attribute bad of element e\n"
+                       "three.xml: 1 more error(s) not listed.\n");
+    for (const QStringList& bad : {QStringList{"--max-errors", "0", "three.xml"},
+                                   QStringList{"--max-errors", "x", "three.xml"},
+                                   QStringList{"three.xml", "--max-errors"}}) {
+        const CommandRun run = Validate(bad);
+        EXPECT_EQ(run.status, 2) << bad.join(' ').toStdString();
+        EXPECT_NE(run.err.find("--max-errors"), std::string::npos) << run.err;
+    }
+}
+
 TEST_F(ValidateCommandLineTest, NamesWithLineEndsOrBackslashesStayOnOneLine)
 {
     Write("a\nb.xml", "<a/>\n");
