@@ -12,12 +12,19 @@
 // compare medians. The memory figure is the editor's peak resident memory
 // on the 100 MiB document minus its peak on a tiny one (the program as
 // started, before it reads anything of size), per byte of the document.
+//
+// Then, once each as xmllint takes minutes on it, a generated document of
+// two million IDs, each referred to (about 150 MB), against xmllint --valid;
+// and the time to list every error of the 10 MiB document with an
+// undeclared attribute planted on every tenth item (--max-errors 1000000),
+// which must print one line per planted error.
 
 #include "BenchSupport.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +193,98 @@ int Measure(const std::string& program, const std::string& scratch)
     return 0;
 }
 
+// A document of two million IDs and as many references, about 150 MB.
+bool WriteIdDocument(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ELEMENT r (e*)>\n"
+           "<!ELEMENT e (#PCDATA)>\n<!ATTLIST e id ID #REQUIRED ref IDREF #IMPLIED>\n]>\n<r>\n";
+    constexpr int kIds = 2000000;
+    for (int i = 0; i < kIds; ++i) {
+        // Each refers to the one before it, the first to the last.
+        out << "<e id=\"n" << i << "\" ref=\"n" << (i == 0 ? kIds - 1 : i - 1)
+            << "\">text of the element, to give it some body</e>\n";
+    }
+    out << "</r>\n";
+    return bool(out);
+}
+
+// The 10 MiB document with an undeclared attribute on every tenth item:
+// how many errors that makes.
+long WriteEveryTenthInvalid(const std::string& from, const std::string& path)
+{
+    const std::string text = ReadText(from);
+    std::string out;
+    out.reserve(text.size() + text.size() / 50);
+    long items = 0, planted = 0;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t next = text.find("<item ", at);
+        if (next == std::string::npos)
+            break;
+        out.append(text, at, next + 6 - at);
+        if (++items % 10 == 0) {
+            out += "bad=\"1\" ";
+            ++planted;
+        }
+        at = next + 6;
+    }
+    out.append(text, at, std::string::npos);
+    std::ofstream(path, std::ios::binary) << out;
+    return planted;
+}
+
+int MeasureIdsAndErrors(const std::string& program, const std::string& scratch)
+{
+    const std::vector<std::string> env = EnvironmentWith({"LC_ALL=C"});
+    const std::string ids = scratch + "/ids.xml";
+    if (!WriteIdDocument(ids)) {
+        std::fprintf(stderr, "validate_bench: cannot write %s\n", ids.c_str());
+        return 1;
+    }
+    const auto valid = [&](int status, const std::string& text) {
+        return status == 0 && text.find("error") == std::string::npos;
+    };
+    // One round each, as xmllint takes minutes on it.
+    const Checked ours = Check("orvane ids.xml", {program, "--validate", ids}, env, scratch, valid);
+    const Checked other = Check("xmllint ids.xml",
+                                {"xmllint", "--nonet", "--noout", "--valid", ids}, env, scratch,
+                                [](int status, const std::string&) { return status == 0; });
+    if (!ours.ok || !other.ok)
+        return 1;
+    std::printf("2 million IDs, %.0f MB: orvane %.3f s, %.0f MB; xmllint %.3f s, %.0f MB\n",
+                double(std::filesystem::file_size(ids)) / 1e6, ours.run.seconds,
+                double(ours.run.peakRssKb) / 1024.0, other.run.seconds,
+                double(other.run.peakRssKb) / 1024.0);
+    SetFigure("validate_ids_150mb_vs_xmllint", ours.run.seconds / other.run.seconds);
+    std::filesystem::remove(ids);
+
+    const std::string errors = scratch + "/every-tenth.xml";
+    const long planted = WriteEveryTenthInvalid(CorpusPath("dtd-valid.xml"), errors);
+    const std::string out = scratch + "/errors.out";
+    std::vector<double> seconds;
+    for (int round = 0; round < kRounds; ++round) {
+        const ProcessRun run = RunProcess({program, "--validate", "--max-errors", "1000000", errors},
+                                          out, "/dev/null", &env, kTimeoutSeconds);
+        if (!run.started || ExitStatus(run) != 1) {
+            std::fprintf(stderr, "validate_bench: every-tenth.xml: %s\n", DescribeRun(run).c_str());
+            return 1;
+        }
+        seconds.push_back(run.seconds);
+    }
+    const std::string listed = ReadText(out);
+    const long lines = long(std::count(listed.begin(), listed.end(), '\n'));
+    if (lines != planted) {
+        std::fprintf(stderr, "validate_bench: %ld errors planted, %ld lines printed\n", planted,
+                     lines);
+        return 1;
+    }
+    std::printf("every error of every-tenth.xml (%ld): %s s\n", planted,
+                JoinValues(seconds).c_str());
+    SetFigure("validate_all_errors_10mb_s", Median(seconds));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -203,8 +302,12 @@ int main(int argc, char** argv)
         {"validate_10mb_dtd_vs_xmllint", "ratio", "<= 1.1", {}},
         {"validate_100mb_vs_xmllint", "ratio", "<= 0.5", {}},
         {"validate_100mb_rss_per_byte", "ratio", "<= 0.3", {}},
+        {"validate_ids_150mb_vs_xmllint", "ratio", "<= 1.1", {}},
+        {"validate_all_errors_10mb_s", "s", "< 2", {}},
     });
     if (const int result = Measure(program, scratch.Path()); result != 0)
+        return result;
+    if (const int result = MeasureIdsAndErrors(program, scratch.Path()); result != 0)
         return result;
     PrintFigures();
     return 0;
