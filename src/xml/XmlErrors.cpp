@@ -6,6 +6,7 @@
 #include <QHashFunctions>
 
 #include <libxml/globals.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace {
@@ -53,6 +54,18 @@ void XmlJobErrors::Report(void*, xmlErrorPtr error)
     row.column = error->int2 > 0 ? error->int2 : 0;
     if (error->file)
         row.url = XmlUrlToPath(error->file);
+    // Inside an entity's replacement text libxml2 parses in a context of its
+    // own, with no file and lines counted from the entity's start; the place
+    // to edit is the reference, where the document's parser is.
+    if ((error->domain == XML_FROM_PARSER || error->domain == XML_FROM_NAMESPACE)
+        && !error->file && job->here) {
+        const XmlError reference = job->here();
+        if (!reference.url.isEmpty()) {
+            row.url = reference.url;
+            row.line = reference.line;
+            row.column = reference.column;
+        }
+    }
     // A validity error names its element: placed at the element's start
     // tag, not where the reader had got to.
     const auto* node = static_cast<xmlNodePtr>(error->node);

@@ -123,7 +123,22 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     xmlParserCtxtPtr ctxt = StartSaxParser(sax, feed, url);
     if (!ctxt)
         return;
+    XmlJobErrors* job = XmlJobErrors::Current();
+    job->here = [ctxt] {
+        XmlError place;
+        for (int i = ctxt->inputNr - 1; i >= 0; --i) {
+            const xmlParserInput* input = ctxt->inputTab[i];
+            if (input && input->filename) {
+                place.url = XmlUrlToPath(input->filename);
+                place.line = input->line;
+                place.column = input->col;
+                break;
+            }
+        }
+        return place;
+    };
     xmlParseDocument(ctxt);
+    job->here = nullptr;
     if (!ctxt->wellFormed && !feed.cancelled)
         AddJobError(url, QStringLiteral("The document is not well-formed."));
     FreeSaxParser(ctxt);

@@ -45,9 +45,10 @@ protected:
         return Path(name);
     }
     // Validates the text as if it were the named file's.
-    XmlValidationResult Validate(const std::string& text, const QString& name = "doc.xml")
+    XmlValidationResult Validate(const std::string& text, const QString& name = "doc.xml",
+                                 int maxErrors = 0)
     {
-        return ValidateXml(text, Path(name));
+        return ValidateXml(text, Path(name), nullptr, maxErrors);
     }
 
     QTemporaryDir m_dir;
@@ -344,6 +345,27 @@ TEST_F(XmlValidationTest, EntityBombIsRefused)
     const XmlValidationResult result = Validate(dtd + "]>\n<a>&l9;</a>\n");
     ASSERT_FALSE(result.valid);
     EXPECT_TRUE(result.error.reason.contains("entit", Qt::CaseInsensitive)) << result.error;
+}
+
+// An error met inside an entity's text is placed at the reference, where
+// the user edits, not on the entity's own first line.
+TEST_F(XmlValidationTest, ErrorsInsideAnEntityAreAtTheReference)
+{
+    const std::string loop = "<!ENTITY e1 \"&e2;\">\n<!ENTITY e2 \"&e1;\">\n";
+    const std::string unclosed = "<!ENTITY e1 \"<b>unclosed\">\n";
+    for (const std::string& grammar : {std::string(), std::string("<!ELEMENT a ANY>\n")}) {
+        for (const std::string& entities : {loop, unclosed}) {
+            const XmlValidationResult result =
+                Validate("<!DOCTYPE a [\n" + grammar + entities + "]>\n<a>\n\n  &e1;\n</a>\n",
+                         "doc.xml", 10);
+            ASSERT_FALSE(result.valid) << grammar << entities;
+            const int reference = grammar.empty() ? 6 : 7;
+            for (const XmlError& error : result.errors) {
+                EXPECT_EQ(error.url, Path("doc.xml")) << error;
+                EXPECT_EQ(error.line, reference + (entities == loop ? 1 : 0)) << error;
+            }
+        }
+    }
 }
 
 TEST_F(XmlValidationTest, NetworkEntitiesAreNotFetched)
