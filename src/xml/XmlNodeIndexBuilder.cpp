@@ -432,7 +432,7 @@ XmlNodeIndexResult Build(XmlTextSource& source, const QString& basePath,
     XmlNodeIndexResult result;
     if (!source.Rewind())
         feed.readFailed = true;
-    else
+    else if (CheckByteOrderMark(feed, url))
         ReadInto(feed, url, sizeHint, shared, index);
     if (JobFailed(feed, errors, basePath, result.cancelled, result.error)) {
         // Handing hundreds of megabytes back to the system takes a while,

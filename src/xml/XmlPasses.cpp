@@ -1,5 +1,6 @@
 #include "xml/XmlPasses.h"
 
+#include "xml/XmlByteOrderMark.h"
 #include "xml/XmlErrors.h"
 #include "xml/XmlIdChecks.h"
 #include "xml/XmlReaper.h"
@@ -11,6 +12,7 @@
 #include <libxml/xmlreader.h>
 
 #include <cstdint>
+#include <string_view>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -142,6 +144,26 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     if (!ctxt->wellFormed && !feed.cancelled)
         AddJobError(url, QStringLiteral("The document is not well-formed."));
     FreeSaxParser(ctxt);
+}
+
+bool CheckByteOrderMark(XmlFeed& feed, const QByteArray& url)
+{
+    char head[256];
+    const long got = feed.source.Read(head, sizeof head);
+    if (!feed.source.Rewind() || got < 0) {
+        feed.readFailed = true;
+        return false;
+    }
+    const QString conflict = ByteOrderMarkConflict(std::string_view(head, std::size_t(got)));
+    if (conflict.isEmpty())
+        return true;
+    XmlError error;
+    error.reason = conflict;
+    error.line = 1;
+    error.column = 1;
+    error.url = XmlUrlToPath(url.constData());
+    XmlJobErrors::Current()->Add(error);
+    return false;
 }
 
 void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema)

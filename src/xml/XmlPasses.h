@@ -13,6 +13,10 @@
 #include <libxml/xmlschemas.h>
 
 void CheckWellFormed(XmlFeed& feed, const QByteArray& url);
+// Reads the document's first bytes for a byte order mark that contradicts
+// its encoding declaration, an error for the job; leaves the source at its
+// start. False when there is such a conflict or the read failed.
+bool CheckByteOrderMark(XmlFeed& feed, const QByteArray& url);
 void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchemaPtr schema);
 // The checks a standalone="yes" document must pass against its external
 // DTD: no attribute value that the DTD's declarations would normalise, no

@@ -39,8 +39,11 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
         return false;
     };
 
-    const XmlProlog prolog = ReadXmlProlog(feed, url);
-    if (!feed.cancelled && !feed.readFailed && again()) {
+    if (!source.Rewind())
+        feed.readFailed = true;
+    const bool markAgrees = !feed.readFailed && CheckByteOrderMark(feed, url);
+    const XmlProlog prolog = markAgrees ? ReadXmlProlog(feed, url) : XmlProlog();
+    if (markAgrees && !feed.cancelled && !feed.readFailed && again()) {
         if (!prolog.doctype && prolog.schemas.isEmpty()) {
             CheckWellFormed(feed, url);
         } else {

@@ -2,8 +2,9 @@
 // XML 1.0 (fifth edition) cases a namespace-aware processor takes, with an
 // "invalid" case counted only where the document has a DOCTYPE (without
 // one the editor checks well-formedness only). Each kind must be judged
-// right at least as often as xmllint --valid judges it. The suite is
-// fetched by scripts/conformance-suite; without it the test skips.
+// right at least as often as xmllint --valid judges it, and as often as the
+// editor judged it when this was written. The suite is fetched by
+// scripts/conformance-suite; without it the test skips.
 
 #include "xml/XmlSourceValidation.h"
 #include "xml/XmlTextSource.h"
@@ -145,9 +146,10 @@ TEST(XmlConformanceTest, VerdictsAreAtLeastAsRightAsXmllints)
     EXPECT_EQ(selected["not-wf"], 1017);
     EXPECT_EQ(selected["invalid"], 157);
     EXPECT_EQ(selected["valid"], 721);
-    // xmllint --nonet --noout --valid on the same cases.
-    EXPECT_GE(right["not-wf"], 1009);
-    EXPECT_GE(right["invalid"], 144);
+    // xmllint --nonet --noout --valid judges 1,009, 144 and 719 of them
+    // right; these are the editor's own counts, above those, kept.
+    EXPECT_GE(right["not-wf"], 1016);
+    EXPECT_GE(right["invalid"], 151);
     EXPECT_GE(right["valid"], 719);
 }
 

@@ -3,6 +3,7 @@
 // hostile document neither runs away nor reaches the network.
 
 #include "xml/XmlLibrary.h"
+#include "xml/XmlNodeIndexBuilder.h"
 #include "xml/XmlSourceValidation.h"
 #include "xml/XmlValidation.h"
 
@@ -364,6 +365,46 @@ TEST_F(XmlValidationTest, ErrorsInsideAnEntityAreAtTheReference)
                 EXPECT_EQ(error.url, Path("doc.xml")) << error;
                 EXPECT_EQ(error.line, reference + (entities == loop ? 1 : 0)) << error;
             }
+        }
+    }
+}
+
+TEST_F(XmlValidationTest, AByteOrderMarkMustAgreeWithTheDeclaredEncoding)
+{
+    const auto utf8 = [](const std::string& encoding) {
+        return "\xEF\xBB\xBF<?xml version='1.0' encoding='" + encoding + "'?>\n<a/>\n";
+    };
+    // Little-endian UTF-16 of ASCII text, after its mark.
+    const auto utf16 = [](const std::string& encoding) {
+        std::string text = "\xFF\xFE";
+        for (const char c : "<?xml version='1.0' encoding='" + encoding + "'?><a/>") {
+            text += c;
+            text += '\0';
+        }
+        return text;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool valid;
+    } cases[] = {
+        {"UTF-8 mark, UTF-8 declared", utf8("UTF-8"), true},
+        {"UTF-8 mark, Latin-1 declared", utf8("iso-8859-1"), false},
+        {"UTF-8 mark, nothing declared", "\xEF\xBB\xBF<a/>\n", true},
+        {"UTF-16 mark, UTF-16 declared", utf16("UTF-16"), true},
+        {"UTF-16 mark, UTF-8 declared", utf16("utf-8"), false},
+        {"no mark, Latin-1 declared", utf8("ISO-8859-1").substr(3), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlValidationResult result = Validate(c.text);
+        EXPECT_EQ(result.valid, c.valid) << result.error;
+        if (!c.valid) {
+            EXPECT_TRUE(result.error.reason.contains(QStringLiteral("byte order mark")))
+                << result.error;
+            EXPECT_EQ(result.error.line, 1);
+            EXPECT_FALSE(BuildXmlNodeIndex(c.text, QString()).index);
         }
     }
 }
