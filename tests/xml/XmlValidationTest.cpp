@@ -409,6 +409,38 @@ TEST_F(XmlValidationTest, AByteOrderMarkMustAgreeWithTheDeclaredEncoding)
     }
 }
 
+// standalone="yes" promises that the external DTD changes nothing in the
+// document: no default, no normalised value, no white space it makes
+// ignorable.
+TEST_F(XmlValidationTest, AStandaloneDocumentMustNotDependOnItsExternalDtd)
+{
+    Write("ext.dtd", "<!ELEMENT r (e*)>\n<!ELEMENT e (#PCDATA)>\n"
+                     "<!ATTLIST e t NMTOKEN #IMPLIED d CDATA \"x\">\n");
+    const std::string head =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>\n<!DOCTYPE r SYSTEM \"ext.dtd\">\n";
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        const char* reason;  // empty: valid
+    } cases[] = {
+        {"depends on nothing", "<r><e t='a' d='y'>1</e></r>\n", ""},
+        {"a value the DTD normalises", "<r><e t=' a ' d='y'>1</e></r>\n", "normalized"},
+        {"a default from the DTD", "<r><e t='a'>1</e></r>\n", "defaulted"},
+        {"white space the DTD makes ignorable", "<r>\n  <e t='a' d='y'>1</e>\n</r>\n",
+         "white space"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlValidationResult result = Validate(head + c.body);
+        EXPECT_EQ(result.valid, *c.reason == 0) << result.error;
+        if (*c.reason)
+            EXPECT_TRUE(result.error.reason.contains(QString::fromUtf8(c.reason))) << result.error;
+    }
+    // Without the promise, the same document is valid.
+    EXPECT_TRUE(Validate("<!DOCTYPE r SYSTEM \"ext.dtd\">\n<r><e t=' a '>1</e></r>\n").valid);
+}
+
 TEST_F(XmlValidationTest, NetworkEntitiesAreNotFetched)
 {
     // A DTD and an entity on the network; nothing listens there, so a
