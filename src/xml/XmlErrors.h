@@ -1,5 +1,5 @@
 #pragma once
-// The first error of one validation job. libxml2 reports through a handler
+// The errors of one validation job. libxml2 reports through a handler
 // set on each parser, schema or reader context; the handler finds the job of
 // its own thread, so jobs on different threads never see each other's
 // errors, and contexts that libxml2 makes by itself (a schema's documents)
@@ -7,7 +7,7 @@
 // context go to a fallback handler that libxml2 keeps per thread; while a
 // job runs they do not reach standard error, and an encoding converter's
 // complaint, which says more than the parser's own error about the same
-// bytes, is added to that error.
+// bytes, is added to the first error.
 
 #include "xml/XmlFeed.h"
 #include "xml/XmlStartTagPlace.h"

@@ -3,8 +3,9 @@
 // building the tree: a bare well-formedness parse, the fastest libxml2 can
 // do, for documents that refer to no DTD or schema; and the reader, which
 // validates against the DOCTYPE's DTD (options) and/or a compiled schema as
-// it goes and drops each node once it has passed. Both stop at the first
-// error, which goes to the calling thread's job.
+// it goes and drops each node once it has passed. Errors go to the calling
+// thread's job; the bare parse stops at the first, the reader when the job
+// is done (see XmlJobErrors::Done).
 
 #include "xml/XmlFeed.h"
 

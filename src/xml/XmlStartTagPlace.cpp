@@ -198,9 +198,3 @@ void PlaceAtStartTags(XmlTextSource& source, std::vector<XmlStartTagTarget>& tar
         }
     }
 }
-
-void PlaceAtStartTag(XmlTextSource& source, XmlError& error, const XmlStartTagHint& hint)
-{
-    std::vector<XmlStartTagTarget> targets{{&error, hint}};
-    PlaceAtStartTags(source, targets);
-}

@@ -20,17 +20,16 @@ struct XmlStartTagHint
     int ordinal = 1;
 };
 
-// error.line is the line the element's start tag ends on. Moves the error
-// to that tag's '<' (1-based line and character column): of the start tags
-// that end on that line and fit the hint, the hint's ordinal one, else the
-// last there is. Leaves it as it is when none fits, or when the text cannot
-// be read again.
-void PlaceAtStartTag(XmlTextSource& source, XmlError& error, const XmlStartTagHint& hint);
-
 struct XmlStartTagTarget
 {
     XmlError* error;
     XmlStartTagHint hint;
 };
-// The same for many errors, in one reading of the text.
+
+// Each target's error.line is the line its element's start tag ends on.
+// Moves the error to that tag's '<' (1-based line and character column):
+// of the start tags that end on that line and fit the hint, the hint's
+// ordinal one, else the last there is. Leaves an error as it is when no tag
+// fits, and all of them when the text cannot be read again. One reading of
+// the text serves every target.
 void PlaceAtStartTags(XmlTextSource& source, std::vector<XmlStartTagTarget>& targets);
