@@ -96,7 +96,7 @@ std::unique_ptr<OutputRow> XmlErrorReadFailureRow()
 
 std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>>
 ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 document,
-              const std::atomic<bool>& cancel)
+              const std::atomic<bool>& cancel, int maxErrors)
 {
     using Rows = std::vector<std::unique_ptr<OutputRow>>;
     const auto one = [](std::unique_ptr<OutputRow> row) {
@@ -104,15 +104,18 @@ ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 documen
         list->push_back(std::move(row));
         return list;
     };
+    // Nothing may escape into the thread pool.
     XmlValidationResult result;
     try {
-        result = ValidateXml(rows.Text(), documentPath, &cancel, kMaxListedXmlErrors);
+        result = ValidateXml(rows.Text(), documentPath, &cancel, maxErrors);
     } catch (...) {
         return cancel ? nullptr : one(XmlParserFailureRow());
     }
     if (result.cancelled || cancel)
         return nullptr;
     try {
+        if (maxErrors <= 0)
+            return one(XmlResultRow(result, rows, documentPath, document));
         return std::make_shared<Rows>(XmlResultRows(result, rows, documentPath, document));
     } catch (...) {
         return one(XmlErrorReadFailureRow());
@@ -122,18 +125,8 @@ ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 documen
 std::shared_ptr<OutputRow> ValidatedRow(const RowsText& rows, const QString& documentPath,
                                         quint64 document, const std::atomic<bool>& cancel)
 {
-    // Nothing may escape into the thread pool.
-    XmlValidationResult result;
-    try {
-        result = ValidateXml(rows.Text(), documentPath, &cancel);
-    } catch (...) {
-        return cancel ? nullptr : std::shared_ptr<OutputRow>(XmlParserFailureRow());
-    }
-    if (result.cancelled || cancel)
+    const auto rowsMade = ValidatedRows(rows, documentPath, document, cancel, 0);
+    if (!rowsMade)
         return nullptr;
-    try {
-        return XmlResultRow(result, rows, documentPath, document);
-    } catch (...) {
-        return XmlErrorReadFailureRow();
-    }
+    return std::shared_ptr<OutputRow>(std::move(rowsMade->front()));
 }

@@ -34,15 +34,14 @@ std::unique_ptr<OutputRow> XmlErrorRow(const XmlError& error, const RowsText& ro
                                        const QString& documentPath, quint64 document);
 
 // Validates rows as the document at documentPath and makes the rows telling
-// every error (up to kMaxListedXmlErrors) or that it is valid; null when
-// cancel was set. Nothing is thrown, as for ValidatedRow.
+// every error (up to maxErrors; 0: the first only, found sooner) or that it
+// is valid; null when cancel was set. Nothing is thrown: a failure of the
+// parser or of reading its error becomes a row of its own.
 std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>>
 ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 document,
-              const std::atomic<bool>& cancel);
+              const std::atomic<bool>& cancel, int maxErrors = kMaxListedXmlErrors);
 
-// Validates rows as the document at documentPath and makes the row telling
-// the result (the first error only); null when cancel was set. Nothing is thrown: a failure of the
-// parser or of reading its error becomes a row of its own.
+// The same with the first error only.
 std::shared_ptr<OutputRow> ValidatedRow(const RowsText& rows, const QString& documentPath,
                                         quint64 document, const std::atomic<bool>& cancel);
 

@@ -16,8 +16,8 @@ thread_local XmlJobErrors* t_current = nullptr;
 }  // namespace
 
 XmlJobErrors::XmlJobErrors(int maxErrors)
-    : m_max(maxErrors > 0 ? maxErrors : 1), m_stopAtFirst(maxErrors <= 0), m_outer(t_current), m_outerFallback(xmlStructuredError),
-      m_outerFallbackContext(xmlStructuredErrorContext)
+    : m_max(maxErrors > 0 ? maxErrors : 1), m_stopAtFirst(maxErrors <= 0), m_outer(t_current),
+      m_outerFallback(xmlStructuredError), m_outerFallbackContext(xmlStructuredErrorContext)
 {
     t_current = this;
     xmlSetStructuredErrorFunc(nullptr, &KeepNote);
@@ -153,6 +153,21 @@ void XmlJobErrors::PlaceFirst(const QString& url, int line)
         m_errors.front().url = url;
         m_errors.front().line = line;
     }
+}
+
+XmlError ParserPlace(const _xmlParserCtxt* ctxt)
+{
+    XmlError place;
+    for (int i = ctxt ? ctxt->inputNr - 1 : -1; i >= 0; --i) {
+        const xmlParserInput* input = ctxt->inputTab[i];
+        if (input && input->filename) {
+            place.url = XmlUrlToPath(input->filename);
+            place.line = input->line;
+            place.column = input->col;
+            break;
+        }
+    }
+    return place;
 }
 
 void AddJobError(const QByteArray& url, const QString& reason)

@@ -81,6 +81,11 @@ private:
     void* m_outerFallbackContext;
 };
 
+// Where a parser is, in the file it is reading: inside an entity's text,
+// the reference to it in the nearest input that is a file. Empty when no
+// input is a file.
+XmlError ParserPlace(const _xmlParserCtxt* ctxt);
+
 // An error of our own for the calling thread's job, placed in the file at
 // url (libxml2's form), unless the job already has an error.
 void AddJobError(const QByteArray& url, const QString& reason);

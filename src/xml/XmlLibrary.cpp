@@ -78,16 +78,10 @@ XmlError ErrorAtReference(const XmlJobErrors& job, xmlParserCtxtPtr ctxt, const 
     XmlError error;
     // An external entity is opened in a context of its own, before it has
     // any input; the reference is where the document's parser is.
-    if (ctxt && ctxt->inputNr > 0 && ctxt->input) {
-        error.line = ctxt->input->line;
-        error.column = ctxt->input->col;
-        for (int i = ctxt->inputNr - 1; i >= 0 && error.url.isEmpty(); --i) {
-            if (ctxt->inputTab[i] && ctxt->inputTab[i]->filename)
-                error.url = XmlUrlToPath(ctxt->inputTab[i]->filename);
-        }
-    } else if (job.here) {
+    if (ctxt && ctxt->inputNr > 0 && ctxt->input)
+        error = ParserPlace(ctxt);
+    else if (job.here)
         error = job.here();
-    }
     error.reason = reason;
     return error;
 }

@@ -12,8 +12,8 @@
 #include <libxml/xmlreader.h>
 
 #include <cstdint>
-#include <string_view>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +83,16 @@ private:
     std::vector<std::pair<const xmlChar*, int>> m_counts;
 };
 
+// A cancelled job does not wait while its reader is freed, unless the
+// reader refers to something of the caller's that goes when the job returns.
+void FreeReader(xmlTextReaderPtr reader, bool inBackground)
+{
+    if (inBackground)
+        FreeInBackground([reader] { xmlFreeTextReader(reader); });
+    else
+        xmlFreeTextReader(reader);
+}
+
 }  // namespace
 
 void XmlReportAndStop(void* ctxt, xmlErrorPtr error)
@@ -126,19 +136,7 @@ void CheckWellFormed(XmlFeed& feed, const QByteArray& url)
     if (!ctxt)
         return;
     XmlJobErrors* job = XmlJobErrors::Current();
-    job->here = [ctxt] {
-        XmlError place;
-        for (int i = ctxt->inputNr - 1; i >= 0; --i) {
-            const xmlParserInput* input = ctxt->inputTab[i];
-            if (input && input->filename) {
-                place.url = XmlUrlToPath(input->filename);
-                place.line = input->line;
-                place.column = input->col;
-                break;
-            }
-        }
-        return place;
-    };
+    job->here = [ctxt] { return ParserPlace(ctxt); };
     xmlParseDocument(ctxt);
     job->here = nullptr;
     if (!ctxt->wellFormed && !feed.cancelled)
@@ -231,20 +229,14 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
         report(ids.Finish(doc));
     job->here = nullptr;
     job->elementOrdinal = nullptr;
-    // A cancelled reader does not hold the job up while it is freed. One
-    // that validates against a schema refers to the caller's schema, which
-    // goes when the job returns, so it is freed here.
-    if (feed.cancelled && !validation)
-        FreeInBackground([reader] { xmlFreeTextReader(reader); });
-    else
-        xmlFreeTextReader(reader);
+    // One that validates against a schema refers to the caller's schema.
+    FreeReader(reader, feed.cancelled && !validation);
     if (validation)
         xmlSchemaFreeValidCtxt(validation);
 }
 
 void CheckStandaloneDeclaration(XmlFeed& feed, const QByteArray& url)
 {
-
     xmlTextReaderPtr reader = xmlReaderForIO(
         &XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(), nullptr,
         kBaseParseOptions | XML_PARSE_DTDVALID | XML_PARSE_SAX1);
@@ -264,16 +256,12 @@ void CheckStandaloneDeclaration(XmlFeed& feed, const QByteArray& url)
     });
     xmlTextReaderSetStructuredErrorHandler(reader, [](void*, xmlErrorPtr) {}, nullptr);
     XmlJobErrors* job = XmlJobErrors::Current();
-    int result = 1;
     unsigned steps = 0;
-    while (!job->Done() && (result = xmlTextReaderRead(reader)) == 1) {
+    while (!job->Done() && xmlTextReaderRead(reader) == 1) {
         if (++steps % kStepsPerCheck == 0 && feed.CancelRequested())
             break;
     }
     xmlSetStructuredErrorFunc(outerContext, outer);
-    if (feed.cancelled)
-        FreeInBackground([reader] { xmlFreeTextReader(reader); });
-    else
-        xmlFreeTextReader(reader);
+    FreeReader(reader, feed.cancelled);
 }
 

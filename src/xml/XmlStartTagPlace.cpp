@@ -1,6 +1,7 @@
 #include "xml/XmlStartTagPlace.h"
 
 #include "xml/XmlAttributeCounter.h"
+#include "xml/XmlTextPosition.h"
 
 #include <algorithm>
 #include <string>
@@ -96,8 +97,8 @@ public:
         m_keeping = m_next < m_searches.size();
         if (!m_keeping)
             return;
-        m_tagLine = m_line;
-        m_tagColumn = m_column;
+        m_tagLine = m_position.line;
+        m_tagColumn = m_position.column;
         // The '<' may have ended the last block, already counted past.
         if (m_offset == offset + 1)
             --m_tagColumn;
@@ -113,7 +114,7 @@ public:
         m_keeping = false;
         MoveTo(offset);
         Skip();
-        for (std::size_t i = m_next; i < m_searches.size() && m_searches[i].line == m_line; ++i) {
+        for (std::size_t i = m_next; i < m_searches.size() && m_searches[i].line == m_position.line; ++i) {
             Search& search = m_searches[i];
             if (search.found || !Fits(m_tag, search.target->hint))
                 continue;
@@ -128,22 +129,15 @@ private:
     // Leaves the searches whose line is behind.
     void Skip()
     {
-        while (m_next < m_searches.size() && m_searches[m_next].line < m_line)
+        while (m_next < m_searches.size() && m_searches[m_next].line < m_position.line)
             ++m_next;
     }
 
     // Advances the line count to offset, within the current block.
     void MoveTo(std::uint64_t offset)
     {
-        for (; m_offset < offset; ++m_offset) {
-            const unsigned char c = static_cast<unsigned char>(m_block[m_offset - m_blockOffset]);
-            if (c == '\n') {
-                ++m_line;
-                m_column = 1;
-            } else if ((c & 0xC0) != 0x80) {
-                ++m_column;
-            }
-        }
+        for (; m_offset < offset; ++m_offset)
+            m_position.Pass(static_cast<unsigned char>(m_block[m_offset - m_blockOffset]));
     }
 
     void Keep(std::uint64_t until)
@@ -160,8 +154,7 @@ private:
     const char* m_block = nullptr;
     std::uint64_t m_blockOffset = 0;
     std::uint64_t m_offset = 0;  // how far lines are counted
-    int m_line = 1;
-    int m_column = 1;
+    XmlTextPosition m_position;
     std::string m_tag;
     bool m_keeping = false;
     std::uint64_t m_keepFrom = 0;

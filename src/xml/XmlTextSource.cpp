@@ -1,6 +1,7 @@
 #include "xml/XmlTextSource.h"
 
 #include "xml/RegularFile.h"
+#include "xml/XmlTextPosition.h"
 
 #include <QFile>
 
@@ -72,8 +73,7 @@ long XmlTextSource::Read(char* into, std::size_t size)
 void XmlTextSource::RefuseTagAt(std::uint64_t offset)
 {
     m_refused = true;
-    int line = 1;
-    int column = 1;
+    XmlTextPosition position;
     bool placed = false;
     m_afterCr = false;
     if (RewindRaw()) {
@@ -85,21 +85,14 @@ void XmlTextSource::RefuseTagAt(std::uint64_t offset)
                 break;
             const long kept = Normalise(block.data(), got);
             const long upTo = long(std::min<std::uint64_t>(std::uint64_t(kept), offset - at));
-            for (long i = 0; i < upTo; ++i) {
-                const unsigned char c = static_cast<unsigned char>(block[std::size_t(i)]);
-                if (c == '\n') {
-                    ++line;
-                    column = 1;
-                } else if ((c & 0xC0) != 0x80) {
-                    ++column;  // characters, not their continuation bytes
-                }
-            }
+            for (long i = 0; i < upTo; ++i)
+                position.Pass(static_cast<unsigned char>(block[std::size_t(i)]));
             at += std::uint64_t(kept);
         }
         placed = at >= offset;
     }
-    m_errorLine = placed ? line : 0;
-    m_errorColumn = placed ? column : 0;
+    m_errorLine = placed ? position.line : 0;
+    m_errorColumn = placed ? position.column : 0;
     m_readError = QStringLiteral("This start tag holds more than %1 attributes, the most the "
                                  "editor reads in one element.")
                       .arg(XmlAttributeCounter::kLimit);

@@ -38,7 +38,7 @@ TEST(XmlResultRow, ResultsBecomeTheRowsTheUserReads)
         const char* path;
         quint64 document;
     } cases[] = {
-        {"valid", XmlValidationResult{true, false, {}}, ImageSuccess, "XML Validated. ", 0, 0,
+        {"valid", XmlValidationResult{true, false, {}, {}, 0}, ImageSuccess, "XML Validated. ", 0, 0,
          "", "", 0},
         {"error in a row", Error("mismatch", 3, 3, kPath), ImageError, "mismatch", 2, 9,
          "\t<b>x\u240D</c>", "/p/doc.xml", 7},
