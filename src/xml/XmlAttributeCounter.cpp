@@ -15,6 +15,14 @@ constexpr std::array<bool, 256> kTagMark = [] {
     return marks;
 }();
 
+// The bytes that end a reference's name short of its ';'.
+constexpr std::array<bool, 256> kNameStop = [] {
+    std::array<bool, 256> stops{};
+    for (unsigned char c : {'<', '>', '&', '"', '\'', '/', '=', ' ', '\t', '\n', '\r'})
+        stops[c] = true;
+    return stops;
+}();
+
 const char* Find(const char* from, const char* end, char c)
 {
     const void* at = std::memchr(from, c, std::size_t(end - from));
@@ -42,19 +50,32 @@ bool XmlAttributeCounter::Take(const char* bytes, std::size_t size)
     const char* p = bytes;
     const char* const end = bytes + size;
     const auto offsetOf = [&](const char* at) { return m_offset + std::uint64_t(at - bytes); };
+    const char* lt = nullptr;
     while (p < end && m_state != State::Refused) {
         switch (m_state) {
-        case State::Text:
-            p = Find(p, end, '<');
+        case State::Text: {
+            // The next '<' stays the next one while references before it are read.
+            if (!lt || lt < p)
+                lt = Find(p, end, '<');
+            const char* amp = m_longestName ? Find(p, lt, '&') : lt;
+            if (amp < lt) {
+                BeginReference(State::Text, offsetOf(amp));
+                p = amp + 1;
+                break;
+            }
+            p = lt;
             if (p < end) {
                 m_tagOffset = offsetOf(p);
                 m_state = State::Open;
                 ++p;
             }
             break;
+        }
         case State::Open:
             if (*p == '/') {
                 m_state = State::EndTag;
+                if (m_guard && m_depth > 0)
+                    --m_depth;
                 ++p;
             } else if (*p == '?') {
                 m_state = State::Instruction;
@@ -107,24 +128,51 @@ bool XmlAttributeCounter::Take(const char* bytes, std::size_t size)
                 m_state = State::Text;
                 if (m_observer)
                     m_observer->TagEnded(offsetOf(p - 1));
+                const char before = p - 2 >= bytes ? p[-2] : m_last;
+                if (m_guard && before != '/' && ++m_depth > kDepthLimit)
+                    return Refuse(Refusal::Depth);
             } else if (c != '=') {
                 m_quote = c;
                 m_state = State::TagValue;
             } else if (++m_attributes > kLimit) {
-                m_state = State::Refused;
-                return false;
+                return Refuse(Refusal::Attributes);
             }
             break;
         }
         case State::TagValue:
             // Values are short: a plain loop beats a call to memchr.
-            while (p < end && *p != m_quote)
+            while (p < end && *p != m_quote && !(*p == '&' && m_longestName))
                 ++p;
-            if (p < end) {
+            if (p < end && *p == '&') {
+                BeginReference(State::TagValue, offsetOf(p));
+                ++p;
+            } else if (p < end) {
                 m_state = State::Tag;
                 ++p;
             }
             break;
+        case State::Reference: {
+            const char* const from = p;
+            while (p < end && *p != ';' && !kNameStop[static_cast<unsigned char>(*p)])
+                ++p;
+            m_name.append(from, std::size_t(p - from));
+            if (m_name.size() > m_longestName || (!m_name.empty() && m_name[0] == '#')) {
+                // Names no declared entity; a character reference expands to one.
+                m_state = m_beforeReference;
+                break;
+            }
+            if (p == end)
+                break;
+            m_state = m_beforeReference;
+            if (*p != ';' || m_name.empty())
+                break;  // not a reference: the parser says so
+            ++p;
+            if (m_observer && !m_observer->Referenced(m_name, m_referenceOffset)) {
+                m_tagOffset = m_referenceOffset;
+                return Refuse(Refusal::Expansion);
+            }
+            break;
+        }
         case State::EndTag:
             p = Find(p, end, '>');
             if (p < end) {
@@ -221,5 +269,22 @@ bool XmlAttributeCounter::Take(const char* bytes, std::size_t size)
         }
     }
     m_offset += size;
+    if (size)
+        m_last = bytes[size - 1];
     return m_state != State::Refused;
+}
+
+bool XmlAttributeCounter::Refuse(Refusal why)
+{
+    m_state = State::Refused;
+    m_refusal = why;
+    return false;
+}
+
+void XmlAttributeCounter::BeginReference(State from, std::uint64_t offset)
+{
+    m_beforeReference = from;
+    m_referenceOffset = offset;
+    m_name.clear();
+    m_state = State::Reference;
 }

@@ -47,9 +47,7 @@ void XmlJobErrors::Report(void*, xmlErrorPtr error)
         row.reason = QStringLiteral("Error %1 while reading the XML.").arg(error->code);
     // libxml2 names an option of its own as the way out.
     if (row.reason.startsWith(QLatin1String("Excessive depth in document")))
-        row.reason = QStringLiteral("Elements nest more than %1 deep, deeper than the editor "
-                                    "reads.")
-                         .arg(kMaxXmlDepth);
+        row.reason = TooDeepReason();
     row.line = error->line > 0 ? error->line : 0;
     row.column = error->int2 > 0 ? error->int2 : 0;
     if (error->file)
@@ -196,4 +194,11 @@ bool JobFailed(const XmlFeed& feed, const XmlJobErrors& errors, const QString& b
         return false;
     }
     return true;
+}
+
+QString TooDeepReason()
+{
+    static_assert(kMaxXmlDepth == unsigned(XmlAttributeCounter::kDepthLimit));
+    return QStringLiteral("Elements nest more than %1 deep, deeper than the editor reads.")
+        .arg(kMaxXmlDepth);
 }

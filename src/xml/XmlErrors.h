@@ -86,6 +86,9 @@ private:
 // input is a file.
 XmlError ParserPlace(const _xmlParserCtxt* ctxt);
 
+// Why a document nested deeper than the editor reads is refused.
+QString TooDeepReason();
+
 // An error of our own for the calling thread's job, placed in the file at
 // url (libxml2's form), unless the job already has an error.
 void AddJobError(const QByteArray& url, const QString& reason);

@@ -13,6 +13,9 @@ struct XmlFeed
     const std::atomic<bool>* cancel = nullptr;
     bool cancelled = false;
     bool readFailed = false;
+    // libxml2's limits on the size of one text, name or value are lifted
+    // (the source guards instead).
+    bool limitsLifted = false;
 
     bool CancelRequested()
     {

@@ -93,6 +93,13 @@ void FreeReader(xmlTextReaderPtr reader, bool inBackground)
         xmlFreeTextReader(reader);
 }
 
+// A large text, CDATA section or attribute value is legal XML; the source
+// bounds what libxml2 stops bounding with its limits lifted.
+int OptionsFor(const XmlFeed& feed, int options)
+{
+    return options | (feed.limitsLifted ? XML_PARSE_HUGE : 0);
+}
+
 }  // namespace
 
 void XmlReportAndStop(void* ctxt, xmlErrorPtr error)
@@ -120,7 +127,7 @@ xmlParserCtxtPtr StartSaxParser(xmlSAXHandler& sax, XmlFeed& feed, const QByteAr
         AddJobError(url, QStringLiteral("The XML parser could not be started."));
         return nullptr;
     }
-    xmlCtxtUseOptions(ctxt, kBaseParseOptions);
+    xmlCtxtUseOptions(ctxt, OptionsFor(feed, kBaseParseOptions));
     if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
             reinterpret_cast<const xmlChar*>(url.constData())));
@@ -169,7 +176,7 @@ void ReadAndValidate(XmlFeed& feed, const QByteArray& url, int options, xmlSchem
     XmlJobErrors* job = XmlJobErrors::Current();
     xmlTextReaderPtr reader =
         xmlReaderForIO(&XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(),
-                       nullptr, options);
+                       nullptr, OptionsFor(feed, options));
     if (!reader) {
         AddJobError(url, QStringLiteral("The XML reader could not be started."));
         return;
@@ -239,7 +246,7 @@ void CheckStandaloneDeclaration(XmlFeed& feed, const QByteArray& url)
 {
     xmlTextReaderPtr reader = xmlReaderForIO(
         &XmlFeed::Read, nullptr, &feed, url.isEmpty() ? nullptr : url.constData(), nullptr,
-        kBaseParseOptions | XML_PARSE_DTDVALID | XML_PARSE_SAX1);
+        OptionsFor(feed, kBaseParseOptions | XML_PARSE_DTDVALID | XML_PARSE_SAX1));
     if (!reader) {
         AddJobError(url, QStringLiteral("The XML reader could not be started."));
         return;

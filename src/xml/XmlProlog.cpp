@@ -1,5 +1,6 @@
 #include "xml/XmlProlog.h"
 
+#include "xml/XmlErrors.h"
 #include "xml/XmlPasses.h"
 
 #include <libxml/SAX2.h>
@@ -16,23 +17,65 @@ struct PrologReading
 {
     XmlProlog prolog;
     xmlParserCtxtPtr ctxt = nullptr;
+    XmlJobErrors* aside = nullptr;  // where an entity loader's errors go
+    bool rootReached = false;
+    int errors = 0;
+    // No error before the root element: the DTD, if any, was read whole.
+    bool clean = true;
+
+    bool Clean() const { return clean && !aside->HasError(); }
 };
 
-void OnInternalSubset(void* context, const xmlChar*, const xmlChar* publicId,
+// The handlers get the parser context, as libxml2's own tree handlers do;
+// the reading hangs off it.
+PrologReading& ReadingOf(void* ctxt)
+{
+    return *static_cast<PrologReading*>(static_cast<xmlParserCtxtPtr>(ctxt)->_private);
+}
+
+void OnInternalSubset(void* context, const xmlChar* name, const xmlChar* publicId,
                       const xmlChar* systemId)
 {
-    XmlProlog& prolog = static_cast<PrologReading*>(context)->prolog;
+    xmlSAX2InternalSubset(context, name, publicId, systemId);
+    XmlProlog& prolog = ReadingOf(context).prolog;
     prolog.doctype = true;
     prolog.doctypeDeclaresElements = publicId || systemId;
     prolog.externalSubset = publicId || systemId;
 }
 
-void OnElementDecl(void* context, const xmlChar*, int, xmlElementContentPtr)
+void OnElementDecl(void* context, const xmlChar* name, int type, xmlElementContentPtr content)
 {
-    static_cast<PrologReading*>(context)->prolog.doctypeDeclaresElements = true;
+    xmlSAX2ElementDecl(context, name, type, content);
+    ReadingOf(context).prolog.doctypeDeclaresElements = true;
 }
 
-void OnIgnoredError(void*, xmlErrorPtr) {}
+void OnExternalSubset(void* context, const xmlChar* name, const xmlChar* publicId,
+                      const xmlChar* systemId)
+{
+    xmlSAX2ExternalSubset(context, name, publicId, systemId);
+    PrologReading& reading = ReadingOf(context);
+    if (reading.Clean())
+        reading.prolog.entities = XmlEntitySizes::Of(reading.ctxt->myDoc);
+}
+
+void OnError(void* context, xmlErrorPtr error)
+{
+    if (!error || error->level < XML_ERR_ERROR)
+        return;
+    // A first error in the root's start tag (a value past libxml2's limits)
+    // leaves what came before it sound; the rest follow from the first.
+    PrologReading& reading = ReadingOf(context);
+    if (reading.errors++)
+        return;
+    switch (static_cast<xmlParserCtxtPtr>(context)->instate) {
+    case XML_PARSER_START_TAG:
+    case XML_PARSER_ATTRIBUTE_VALUE:
+    case XML_PARSER_CONTENT:
+        break;
+    default:
+        reading.clean = false;
+    }
+}
 
 QList<XmlSchemaRef> SchemaRefs(const QByteArray& locations, bool pairs)
 {
@@ -51,7 +94,8 @@ QList<XmlSchemaRef> SchemaRefs(const QByteArray& locations, bool pairs)
 void OnRootElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int,
                    const xmlChar**, int attributeCount, int, const xmlChar** attributes)
 {
-    auto* reading = static_cast<PrologReading*>(context);
+    auto* reading = &ReadingOf(context);
+    reading->rootReached = true;
     reading->prolog.rootLine = xmlSAX2GetLineNumber(reading->ctxt);
     reading->prolog.standalone = reading->ctxt->standalone == 1;
     // Five pointers per attribute: name, prefix, namespace, value, value end.
@@ -71,26 +115,58 @@ void OnRootElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*
 
 }  // namespace
 
-XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url)
+namespace {
+
+PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
 {
+    // libxml2's own tree handlers keep the DTD, whose entities are sized.
     xmlSAXHandler sax;
     std::memset(&sax, 0, sizeof sax);
-    sax.initialized = XML_SAX2_MAGIC;
+    xmlSAXVersion(&sax, 2);
     sax.internalSubset = &OnInternalSubset;
+    sax.externalSubset = &OnExternalSubset;
     sax.elementDecl = &OnElementDecl;
     sax.startElementNs = &OnRootElement;
-    sax.serror = &OnIgnoredError;
+    sax.serror = &OnError;
     PrologReading reading;
-    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, &reading, &XmlFeed::Read, nullptr, &feed,
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt)
-        return reading.prolog;
+        return reading;
     reading.ctxt = ctxt;
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    ctxt->_private = &reading;
+    // The full check meets every error found here again, with its place.
+    XmlJobErrors aside;
+    reading.aside = &aside;
+    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_DTDLOAD
+                                | (feed.limitsLifted ? XML_PARSE_HUGE : 0));
     if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
             reinterpret_cast<const xmlChar*>(url.constData())));
     xmlParseDocument(ctxt);
+    if (!reading.prolog.doctype && reading.Clean())
+        reading.prolog.entities = XmlEntitySizes();
     FreeSaxParser(ctxt);
+    reading.aside = nullptr;
+    return reading;
+}
+
+}  // namespace
+
+XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url)
+{
+    PrologReading reading = ReadOnce(feed, url);
+    // A root start tag past libxml2's limits is read again without them,
+    // now that the DTD is known to be sound and its entities bounded.
+    if (!reading.rootReached && reading.prolog.entities && !feed.limitsLifted
+        && !feed.cancelled && !feed.readFailed) {
+        feed.limitsLifted = true;
+        feed.source.Guard(*reading.prolog.entities);
+        if (feed.source.Rewind()) {
+            const std::optional<XmlEntitySizes> sized = reading.prolog.entities;
+            reading = ReadOnce(feed, url);
+            reading.prolog.entities = sized;
+        }
+    }
     return reading.prolog;
 }

@@ -4,6 +4,7 @@
 // xsi:schemaLocation and xsi:noNamespaceSchemaLocation. Which checks run
 // depends on it, and a schema has to be known before validation starts.
 
+#include "xml/XmlEntityExpansion.h"
 #include "xml/XmlFeed.h"
 
 #include <QByteArray>
@@ -27,6 +28,10 @@ struct XmlProlog
     bool externalSubset = false;
     QList<XmlSchemaRef> schemas;
     int rootLine = 0;  // the line that ends the root's start tag
+    // The DTD's general entities, sized, when all of them could be and the
+    // prolog read without an error: only then may libxml2's limits be
+    // lifted. Empty without a DOCTYPE.
+    std::optional<XmlEntitySizes> entities;
 };
 
 // Errors found on the way are left to the full check, which meets them too.

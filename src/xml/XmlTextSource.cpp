@@ -1,6 +1,7 @@
 #include "xml/XmlTextSource.h"
 
 #include "xml/RegularFile.h"
+#include "xml/XmlErrors.h"
 #include "xml/XmlTextPosition.h"
 
 #include <QFile>
@@ -37,6 +38,11 @@ bool XmlTextSource::Rewind()
     m_normalise = true;
     m_afterCr = false;
     m_attributes = XmlAttributeCounter();
+    if (m_bound) {
+        m_bound->Reset();
+        m_attributes.Guard(m_entities->LongestName());
+        m_attributes.Observe(&*m_bound);
+    }
     m_refused = false;
     m_errorLine = m_errorColumn = 0;
     return RewindRaw();
@@ -61,7 +67,7 @@ long XmlTextSource::Read(char* into, std::size_t size)
         // comes out empty, which would read as the end.
         if (const long kept = Normalise(into, got); kept > 0) {
             if (!m_attributes.Take(into, std::size_t(kept))) {
-                RefuseTagAt(m_attributes.TagOffset());
+                RefuseAt(m_attributes.RefusedAt(), m_attributes.Refused());
                 return -1;
             }
             return kept;
@@ -69,8 +75,15 @@ long XmlTextSource::Read(char* into, std::size_t size)
     }
 }
 
-// Reads the text again up to the tag to tell its line and column.
-void XmlTextSource::RefuseTagAt(std::uint64_t offset)
+void XmlTextSource::Guard(const XmlEntitySizes& entities)
+{
+    m_bound.reset();
+    m_entities = entities;
+    m_bound.emplace(*m_entities);
+}
+
+// Reads the text again up to the refusal to tell its line and column.
+void XmlTextSource::RefuseAt(std::uint64_t offset, XmlAttributeCounter::Refusal why)
 {
     m_refused = true;
     XmlTextPosition position;
@@ -93,9 +106,20 @@ void XmlTextSource::RefuseTagAt(std::uint64_t offset)
     }
     m_errorLine = placed ? position.line : 0;
     m_errorColumn = placed ? position.column : 0;
-    m_readError = QStringLiteral("This start tag holds more than %1 attributes, the most the "
-                                 "editor reads in one element.")
-                      .arg(XmlAttributeCounter::kLimit);
+    switch (why) {
+    case XmlAttributeCounter::Refusal::Depth:
+        m_readError = TooDeepReason();
+        break;
+    case XmlAttributeCounter::Refusal::Expansion:
+        m_readError = QStringLiteral("The entity references up to here expand to more than %1 "
+                                     "times the text read, more than the editor expands.")
+                          .arg(XmlExpansionBound::kRatio);
+        break;
+    default:
+        m_readError = QStringLiteral("This start tag holds more than %1 attributes, the most "
+                                     "the editor reads in one element.")
+                          .arg(XmlAttributeCounter::kLimit);
+    }
 }
 
 long XmlTextSource::Normalise(char* bytes, long size)

@@ -6,11 +6,13 @@
 // blocks and never held in memory.
 
 #include "xml/XmlAttributeCounter.h"
+#include "xml/XmlEntityExpansion.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 class XmlTextSource
@@ -24,6 +26,10 @@ public:
     // failed (ReadError() says why) or a start tag holds more attributes
     // than XmlAttributeCounter allows (the error is placed at that tag).
     long Read(char* into, std::size_t size);
+    // For reads with libxml2's limits lifted, from the next Rewind on: also
+    // refuses elements nested too deep and references past the bound on
+    // expanding the given entities.
+    void Guard(const XmlEntitySizes& entities);
     const QString& ReadError() const { return m_readError; }
     // Where the read error lies in the text, 1-based; 0: nowhere in particular.
     int ReadErrorLine() const { return m_errorLine; }
@@ -37,9 +43,11 @@ protected:
 
 private:
     long Normalise(char* bytes, long size);
-    void RefuseTagAt(std::uint64_t offset);
+    void RefuseAt(std::uint64_t offset, XmlAttributeCounter::Refusal why);
 
     XmlAttributeCounter m_attributes;
+    std::optional<XmlEntitySizes> m_entities;
+    std::optional<XmlExpansionBound> m_bound;
     bool m_refused = false;
     int m_errorLine = 0;
     int m_errorColumn = 0;

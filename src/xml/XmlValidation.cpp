@@ -43,6 +43,10 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
         feed.readFailed = true;
     const bool markAgrees = !feed.readFailed && CheckByteOrderMark(feed, url);
     const XmlProlog prolog = markAgrees ? ReadXmlProlog(feed, url) : XmlProlog();
+    if (prolog.entities) {
+        feed.limitsLifted = true;
+        source.Guard(*prolog.entities);
+    }
     if (markAgrees && !feed.cancelled && !feed.readFailed && again()) {
         if (!prolog.doctype && prolog.schemas.isEmpty()) {
             CheckWellFormed(feed, url);

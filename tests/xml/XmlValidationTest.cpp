@@ -334,18 +334,74 @@ TEST_F(XmlValidationTest, LinesPast65535)
 // ---------------------------------------------------------------------------
 // Hostile documents
 
-TEST_F(XmlValidationTest, EntityBombIsRefused)
+// Expansion is bounded however the entities are built and wherever the
+// reference stands; the refusal is at the reference.
+TEST_F(XmlValidationTest, EntityBombsAreRefusedAtTheReference)
 {
-    std::string dtd = "<!DOCTYPE a [\n<!ELEMENT a (#PCDATA)>\n<!ENTITY l0 \"lol\">\n";
+    std::string laughs = "<!ENTITY l0 \"lol\">\n";
     for (int i = 1; i < 10; ++i) {
-        dtd += "<!ENTITY l" + std::to_string(i) + " \"";
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"";
         for (int j = 0; j < 10; ++j)
-            dtd += "&l" + std::to_string(i - 1) + ";";
-        dtd += "\">\n";
+            laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "\">\n";
     }
-    const XmlValidationResult result = Validate(dtd + "]>\n<a>&l9;</a>\n");
-    ASSERT_FALSE(result.valid);
-    EXPECT_TRUE(result.error.reason.contains("entit", Qt::CaseInsensitive)) << result.error;
+    Write("laughs.dtd", "<!ELEMENT a (#PCDATA)>\n<!ATTLIST a v CDATA #IMPLIED>\n" + laughs);
+    const std::string internal =
+        "<!DOCTYPE a [\n<!ELEMENT a (#PCDATA)>\n<!ATTLIST a v CDATA #IMPLIED>\n" + laughs + "]>\n";
+    const std::string external = "<!DOCTYPE a SYSTEM 'laughs.dtd'>\n";
+    // Each reference is small; there are many.
+    const std::string linear = "<!DOCTYPE a [\n<!ELEMENT a (#PCDATA)>\n<!ENTITY k '"
+        + std::string(4000, 'k') + "'>\n]>\n";
+    std::string many;
+    for (int i = 0; i < 40000; ++i)
+        many += "&k;";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int line;
+        int column;
+    } cases[] = {
+        {"in text", internal + "<a>\n  &l9;</a>\n", 16, 3},
+        {"in a value", internal + "<a\n v='x&l9;'/>\n", 16, 6},
+        {"declared outside", external + "<a>&l9;</a>\n", 2, 4},
+        {"many small", linear + "<a>\n" + many + "</a>\n", 6, 0},
+    };
+    for (const auto& c : cases) {
+        const XmlValidationResult result = Validate(c.text);
+        ASSERT_FALSE(result.valid) << c.name;
+        EXPECT_TRUE(result.error.reason.contains("expand")) << c.name << ' ' << result.error;
+        EXPECT_EQ(result.error.line, c.line) << c.name << ' ' << result.error;
+        if (c.column) {
+            EXPECT_EQ(result.error.column, c.column) << c.name << ' ' << result.error;
+        } else {
+            // Somewhere in the run, at a reference's '&'.
+            EXPECT_LT(result.error.column, int(many.size())) << result.error;
+            EXPECT_EQ((result.error.column - 1) % 3, 0) << result.error;
+        }
+    }
+}
+
+// Texts past libxml2's own limit of 10 MB are legal XML, with a DTD or without.
+TEST_F(XmlValidationTest, TextsPastTenMegabytesAreRead)
+{
+    const std::string large(11 << 20, 'x');
+    const std::string dtd = "<!DOCTYPE r [\n<!ELEMENT r (#PCDATA)>\n<!ATTLIST r v CDATA #IMPLIED>\n"
+                            "<!ENTITY e 'entity'>\n]>\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"text, with a DTD", dtd + "<r>&e;" + large + "&#65;&amp;</r>\n"},
+        {"text, without", "<r>" + large + "</r>\n"},
+        {"CDATA, without", "<r><![CDATA[" + large + "]]></r>\n"},
+        {"a value, without", "<r v='" + large + "'/>\n"},
+    };
+    for (const auto& c : cases) {
+        const XmlValidationResult result = Validate(c.text);
+        EXPECT_TRUE(result.valid) << c.name << ' ' << result.error;
+    }
 }
 
 // An error met inside an entity's text is placed at the reference, where
