@@ -71,6 +71,7 @@ CEditorApp::CEditorApp() : kinds(MakeViewKinds())
         checkProjectsOnSaveAll = true;
     });
     RegisterViewOptions();
+    RegisterOptionsCommand();
     RegisterRecentCommands();
 }
 

@@ -93,6 +93,8 @@ private:
     // The row that says a seek found no such place any more.
     void ReportSeekFailed();
     void RegisterViewOptions();
+    void RegisterOptionsCommand();
+    void OnOptions();
     void RegisterRecentCommands();
     void OnOpenRecentFile(int id);
     void OnOpenRecentProject(int id);

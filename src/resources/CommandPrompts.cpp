@@ -38,7 +38,7 @@ constexpr std::array kPrompts = {
     PromptEntry{ID_PROJECT_ADD_FILES, "Add existing files to the project\nAdd Files"},
     PromptEntry{ID_EDIT_LOWERCASE, "Change the selection to lower case\nLowercase"},
     PromptEntry{ID_SEARCH_GOTO_LINE, "Move the caret to a line by its number\nGo To Line"},
-    PromptEntry{ID_TOOLS_OPTIONS, "Change the editor's settings\nOptions"},
+    PromptEntry{ID_TOOLS_OPTIONS, "Customize Orvane Studio\nOptions"},
     PromptEntry{ID_PROJECT_PROPERTIES, "Show the properties of the project\nProject Properties"},
     PromptEntry{ID_VIEW_FULLSCREEN,
                 "Show the document on the whole screen, or back in the window\nFull Screen"},

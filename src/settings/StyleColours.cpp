@@ -52,19 +52,22 @@ void SetDefaultEditorStyle(EditorStyle* style)
 std::int32_t AutomaticStyleColour(int index)
 {
     const QPalette palette = QGuiApplication::palette();
+    // On a dark background the syntax colours of a light one are too dark
+    // to read: the same hues, lighter.
+    const bool dark = palette.color(QPalette::Base).lightness() < 128;
     switch (index) {
     case SlotBackground: return RefFromColour(palette.color(QPalette::Base));
     case SlotText: return RefFromColour(palette.color(QPalette::Text));
     case SlotSelBackground: return RefFromColour(palette.color(QPalette::Highlight));
     case SlotSelText: return RefFromColour(palette.color(QPalette::HighlightedText));
-    case SlotElement: return Rgb(0, 0, 255);
-    case SlotElementName: return Rgb(128, 0, 0);
-    case SlotAttribute: return Rgb(255, 0, 0);
-    case SlotString: return Rgb(0, 0, 255);
+    case SlotElement: return dark ? Rgb(100, 160, 255) : Rgb(0, 0, 255);
+    case SlotElementName: return dark ? Rgb(230, 150, 120) : Rgb(128, 0, 0);
+    case SlotAttribute: return dark ? Rgb(255, 120, 120) : Rgb(255, 0, 0);
+    case SlotString: return dark ? Rgb(130, 180, 255) : Rgb(0, 0, 255);
     case SlotComment: return Rgb(164, 164, 164);
-    case SlotPreprocessor: return Rgb(0, 128, 0);
-    case SlotKeyword: return Rgb(0, 0, 255);
-    case SlotNumber: return Rgb(0, 0, 0);
+    case SlotPreprocessor: return dark ? Rgb(110, 200, 110) : Rgb(0, 128, 0);
+    case SlotKeyword: return dark ? Rgb(100, 160, 255) : Rgb(0, 0, 255);
+    case SlotNumber: return dark ? Rgb(200, 220, 170) : Rgb(0, 0, 0);
     case SlotASP: return Rgb(255, 255, 0);
     default: return 0;
     }

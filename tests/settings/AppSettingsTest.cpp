@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -229,4 +231,44 @@ TEST(StyleColours, StoredAndAutomaticColoursInDrawingOrder)
               palette.color(QPalette::Base));
     EXPECT_EQ(ColourFromRef(GetStyleColor(SlotSelText, &style, true)),
               palette.color(QPalette::HighlightedText));
+}
+
+// On a dark palette the automatic syntax colours stay readable on the
+// background; a stored colour is the user's on any palette.
+TEST(StyleColours, AutomaticSyntaxColoursFollowThePalettesLightness)
+{
+    const QPalette light = QGuiApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    EditorStyle style;
+    style.colour.fill(AutomaticColor);
+    SetStyleColor(SlotString, 0x102030, &style);
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            v /= 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green())
+            + 0.0722 * channel(c.blue());
+    };
+    const auto contrast = [&](const QColor& a, const QColor& b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+
+    const std::int32_t lightElement = GetStyleColor(SlotElement, &style, true);
+    QGuiApplication::setPalette(dark);
+    for (int slot = SlotElement; slot <= SlotNumber; ++slot) {
+        if (slot == SlotString)
+            continue;
+        EXPECT_GE(contrast(ColourFromRef(GetStyleColor(slot, &style, true)),
+                           dark.color(QPalette::Base)),
+                  4.5)
+            << "slot " << slot;
+    }
+    EXPECT_NE(GetStyleColor(SlotElement, &style, true), lightElement);
+    EXPECT_EQ(ColourFromRef(GetStyleColor(SlotString, &style, true)), QColor(0x10, 0x20, 0x30));
+    QGuiApplication::setPalette(light);
+    EXPECT_EQ(GetStyleColor(SlotElement, &style, true), 0x00FF0000);
 }

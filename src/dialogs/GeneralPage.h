@@ -1,0 +1,34 @@
+#pragma once
+// Options > General: saving before a view switch, clearing the output,
+// reloading files changed outside.
+
+#include "dialogs/OptionsPage.h"
+
+#include <memory>
+
+struct AppSettings;
+
+namespace Ui {
+class CGeneralPage;
+}
+
+class CGeneralPage : public COptionsPage
+{
+    Q_OBJECT
+
+public:
+    CGeneralPage(AppSettings& settings, QWidget* parent = nullptr);
+    ~CGeneralPage() override;
+
+    bool Apply() override;
+
+protected:
+    void Create() override;
+
+private:
+    AppSettings& m_settings;
+    int m_saveOnSwitch;
+    int m_clearOutput;
+    int m_reloadFiles;
+    std::unique_ptr<Ui::CGeneralPage> m_ui;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// Options > Project Bar: folders first, and which full paths the project
+// explorer shows.
+
+#include "dialogs/OptionsPage.h"
+
+#include <functional>
+#include <memory>
+
+struct AppSettings;
+
+namespace Ui {
+class CProjectBarPage;
+}
+
+class CProjectBarPage : public COptionsPage
+{
+    Q_OBJECT
+
+public:
+    // refreshExplorer redraws the explorer with the stored values.
+    CProjectBarPage(AppSettings& settings, std::function<void()> refreshExplorer,
+                    QWidget* parent = nullptr);
+    ~CProjectBarPage() override;
+
+    bool Apply() override;
+
+protected:
+    void Create() override;
+
+private:
+    AppSettings& m_settings;
+    std::function<void()> m_refreshExplorer;
+    int m_foldersFirst;
+    int m_showProjectPaths;
+    int m_showFolderPaths;
+    int m_showFilePaths;
+    std::unique_ptr<Ui::CProjectBarPage> m_ui;
+};
