@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumns = 8;
@@ -55,6 +57,16 @@ const std::vector<std::pair<const char*, QRgb>>& CColorButton::NamedColors()
         {"White", 0xFFFFFF},
     };
     return colors;
+}
+
+QSize CColorButton::sizeHint() const
+{
+    QSize size = QToolButton::sizeHint();
+    const QFontMetrics metrics = fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(tr("Automatic")),
+                                metrics.horizontalAdvance(QStringLiteral("#DDDDDD")));
+    size.setWidth(size.width() - metrics.horizontalAdvance(text()) + widest);
+    return size;
 }
 
 void CColorButton::SetAutomaticColor(const QColor& color)

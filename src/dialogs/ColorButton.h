@@ -33,6 +33,9 @@ public:
 
     static const std::vector<std::pair<const char*, QRgb>>& NamedColors();
 
+    // As wide for "Automatic" as for any colour, so choosing moves nothing.
+    QSize sizeHint() const override;
+
 Q_SIGNALS:
     // The colour accepted; invalid for "Automatic".
     void ColorAccepted(const QColor& color);
