@@ -6,8 +6,6 @@
 
 #include <memory>
 
-struct AppSettings;
-
 namespace Ui {
 class CGeneralPage;
 }
@@ -27,8 +25,6 @@ protected:
 
 private:
     AppSettings& m_settings;
-    int m_saveOnSwitch;
-    int m_clearOutput;
-    int m_reloadFiles;
+    OptionFlags m_flags;
     std::unique_ptr<Ui::CGeneralPage> m_ui;
 };

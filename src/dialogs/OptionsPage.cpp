@@ -1,7 +1,9 @@
 #include "dialogs/OptionsPage.h"
 
 #include "framework/Prompter.h"
+#include "settings/AppSettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -37,6 +39,29 @@ void COptionsPage::FocusRefused()
     m_refused->setFocus();
     if (auto* field = qobject_cast<QLineEdit*>(m_refused))
         field->selectAll();
+}
+
+OptionFlags::OptionFlags(const AppSettings& settings,
+                         std::initializer_list<std::pair<const char*, Field>> flags)
+{
+    for (const auto& [control, field] : flags)
+        m_flags.push_back({control, field, settings.*field});
+}
+
+void OptionFlags::Show(QWidget& page) const
+{
+    for (const Flag& flag : m_flags) {
+        if (auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(flag.control)))
+            box->setChecked(flag.value != 0);
+    }
+}
+
+void OptionFlags::Store(const QWidget& page, AppSettings& settings) const
+{
+    for (const Flag& flag : m_flags) {
+        if (auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(flag.control)))
+            settings.*flag.field = box->isChecked() ? 1 : 0;
+    }
 }
 
 namespace OptionsControls {

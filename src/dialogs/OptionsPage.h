@@ -6,6 +6,11 @@
 
 #include <QWidget>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+struct AppSettings;
 class QComboBox;
 class QLineEdit;
 
@@ -33,6 +38,28 @@ protected:
 private:
     bool m_created = false;
     QWidget* m_refused = nullptr;
+};
+
+// On/off settings shown as check boxes, each named after its setting's
+// control: copied when the page is made, shown when its controls are, and
+// stored from them on Apply.
+class OptionFlags
+{
+public:
+    using Field = int AppSettings::*;
+    OptionFlags(const AppSettings& settings, std::initializer_list<std::pair<const char*, Field>> flags);
+
+    void Show(QWidget& page) const;
+    void Store(const QWidget& page, AppSettings& settings) const;
+
+private:
+    struct Flag
+    {
+        const char* control;
+        Field field;
+        int value;
+    };
+    std::vector<Flag> m_flags;
 };
 
 namespace OptionsControls {

@@ -9,10 +9,10 @@ CProjectBarPage::CProjectBarPage(AppSettings& settings, std::function<void()> re
     : COptionsPage(parent),
       m_settings(settings),
       m_refreshExplorer(std::move(refreshExplorer)),
-      m_foldersFirst(settings.foldersFirst),
-      m_showProjectPaths(settings.showProjectPaths),
-      m_showFolderPaths(settings.showFolderPaths),
-      m_showFilePaths(settings.showFilePaths)
+      m_flags(settings, {{"foldersFirst", &AppSettings::foldersFirst},
+                         {"showProjectPaths", &AppSettings::showProjectPaths},
+                         {"showFolderPaths", &AppSettings::showFolderPaths},
+                         {"showFilePaths", &AppSettings::showFilePaths}})
 {
 }
 
@@ -22,18 +22,12 @@ void CProjectBarPage::Create()
 {
     m_ui = std::make_unique<Ui::CProjectBarPage>();
     m_ui->setupUi(this);
-    m_ui->foldersFirst->setChecked(m_foldersFirst != 0);
-    m_ui->showProjectPaths->setChecked(m_showProjectPaths != 0);
-    m_ui->showFolderPaths->setChecked(m_showFolderPaths != 0);
-    m_ui->showFilePaths->setChecked(m_showFilePaths != 0);
+    m_flags.Show(*this);
 }
 
 bool CProjectBarPage::Apply()
 {
-    m_settings.foldersFirst = m_ui->foldersFirst->isChecked() ? 1 : 0;
-    m_settings.showProjectPaths = m_ui->showProjectPaths->isChecked() ? 1 : 0;
-    m_settings.showFolderPaths = m_ui->showFolderPaths->isChecked() ? 1 : 0;
-    m_settings.showFilePaths = m_ui->showFilePaths->isChecked() ? 1 : 0;
+    m_flags.Store(*this, m_settings);
     if (m_refreshExplorer)
         m_refreshExplorer();
     return true;

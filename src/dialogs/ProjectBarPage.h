@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 
-struct AppSettings;
-
 namespace Ui {
 class CProjectBarPage;
 }
@@ -31,9 +29,6 @@ protected:
 private:
     AppSettings& m_settings;
     std::function<void()> m_refreshExplorer;
-    int m_foldersFirst;
-    int m_showProjectPaths;
-    int m_showFolderPaths;
-    int m_showFilePaths;
+    OptionFlags m_flags;
     std::unique_ptr<Ui::CProjectBarPage> m_ui;
 };

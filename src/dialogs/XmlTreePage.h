@@ -6,8 +6,6 @@
 
 #include <memory>
 
-struct AppSettings;
-
 namespace Ui {
 class CXMLTreePage;
 }
@@ -27,10 +25,7 @@ protected:
 
 private:
     AppSettings& m_settings;
-    int m_editXMLTree;
-    int m_showAttributes;
-    int m_showText;
-    int m_showComments;
+    OptionFlags m_flags;
     QString m_font;
     std::unique_ptr<Ui::CXMLTreePage> m_ui;
 };

@@ -112,6 +112,10 @@ TEST_F(OptionsDialogTest, OkAtOnceAppliesTheGeneralPageOnlyAndRefreshesTheViews)
         EXPECT_EQ(dialog->Page(i)->IsCreated(), i == 0) << i;
     }
     EXPECT_EQ(Tabs()->currentIndex(), 0);
+    for (const char* name : {"saveOnSwitch", "clearOutput", "reloadFiles"})
+        EXPECT_TRUE(Control<QCheckBox>(0, name)) << name;
+    EXPECT_EQ(Control<QCheckBox>(0, "saveOnSwitch")->isChecked(), settings.saveOnSwitch != 0);
+    EXPECT_EQ(Control<QCheckBox>(0, "clearOutput")->isChecked(), settings.clearOutput != 0);
     Control<QCheckBox>(0, "clearOutput")->setChecked(false);
     // Values a page never shown must not store.
     settings.foldersFirst = 0;
