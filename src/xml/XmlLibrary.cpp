@@ -147,6 +147,8 @@ void* OpenNetwork(const char*)
     return new LocalInput{-1};
 }
 
+thread_local XmlLoadRecorder* t_recorder = nullptr;
+
 xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlParserCtxtPtr ctxt)
 {
     XmlJobErrors* job = XmlJobErrors::Current();
@@ -182,6 +184,8 @@ xmlParserInputPtr SafeEntityLoader(const char* url, const char* publicId, xmlPar
         }
     }
     xmlParserInputPtr input = g_defaultLoader(resource, publicId, ctxt);
+    if (XmlLoadRecorder* recorder = XmlLoadRecorder::Current(); input && recorder && resource)
+        recorder->Note(resource);
     xmlFree(resolved);
     return input;
 }
@@ -254,4 +258,19 @@ void RefreshXmlCatalogsIfChanged()
 XmlCatalogReading::XmlCatalogReading() : m_lock(g_catalogs)
 {
     EnsureXmlLibrary();
+}
+
+XmlLoadRecorder::XmlLoadRecorder() : m_outer(t_recorder)
+{
+    t_recorder = this;
+}
+
+XmlLoadRecorder::~XmlLoadRecorder()
+{
+    t_recorder = m_outer;
+}
+
+XmlLoadRecorder* XmlLoadRecorder::Current()
+{
+    return t_recorder;
 }

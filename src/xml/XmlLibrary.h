@@ -6,7 +6,10 @@
 
 #include <libxml/parser.h>
 
+#include <QByteArray>
+
 #include <shared_mutex>
+#include <vector>
 
 // How deep elements may nest; a legal document may well go past libxml2's
 // own 256.
@@ -33,3 +36,23 @@ private:
 // The catalog entry for a resource, as libxml2's own loader looks it up
 // (not for a file that exists as named); null when none. Free with xmlFree.
 xmlChar* ResolveXmlResource(const char* url, const char* publicId, xmlParserCtxtPtr ctxt);
+
+// While one lives, the entity loader notes on it every resource it opens on
+// this thread (the files a schema is made of, say), as it opens them.
+class XmlLoadRecorder
+{
+public:
+    XmlLoadRecorder();
+    ~XmlLoadRecorder();
+    XmlLoadRecorder(const XmlLoadRecorder&) = delete;
+    XmlLoadRecorder& operator=(const XmlLoadRecorder&) = delete;
+
+    const std::vector<QByteArray>& Loaded() const { return m_loaded; }
+    // The innermost recorder of the calling thread, or null.
+    static XmlLoadRecorder* Current();
+    void Note(const char* resource) { m_loaded.emplace_back(resource); }
+
+private:
+    std::vector<QByteArray> m_loaded;
+    XmlLoadRecorder* m_outer;
+};

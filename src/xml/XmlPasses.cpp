@@ -93,14 +93,12 @@ void FreeReader(xmlTextReaderPtr reader, bool inBackground)
         xmlFreeTextReader(reader);
 }
 
-// A large text, CDATA section or attribute value is legal XML; the source
-// bounds what libxml2 stops bounding with its limits lifted.
+}  // namespace
+
 int OptionsFor(const XmlFeed& feed, int options)
 {
     return options | (feed.limitsLifted ? XML_PARSE_HUGE : 0);
 }
-
-}  // namespace
 
 void XmlReportAndStop(void* ctxt, xmlErrorPtr error)
 {

@@ -44,3 +44,8 @@ void FreeSaxParser(xmlParserCtxtPtr ctxt);
 
 // The options every read of a document starts from.
 constexpr int kBaseParseOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
+
+// The options a read through feed uses: a large text, CDATA section or
+// attribute value is legal XML, so libxml2's limits are lifted where the
+// source bounds what they would.
+int OptionsFor(const XmlFeed& feed, int options);

@@ -5,6 +5,7 @@
 #include "xml/XmlUrl.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <libxml/uri.h>
 
@@ -64,6 +65,21 @@ QByteArray ImportingSchema(const QList<ResolvedSchema>& schemas)
     return text + "</xs:schema>\n";
 }
 
+// A false alarm only costs the check's time; a miss would pass a repeated ID.
+bool NamesIdTypes(const std::vector<QByteArray>& files)
+{
+    static const QRegularExpression idType(QStringLiteral(
+        "(?:type|base|itemType|memberTypes)\\s*=\\s*[\"'][^\"']*\\b(?:[\\w.-]+:)?ID(?:REFS?)?\\b"));
+    for (const QByteArray& url : files) {
+        QFile file(XmlUrlToPath(url.constData()));
+        if (!file.open(QIODevice::ReadOnly))
+            return true;
+        if (idType.match(QString::fromUtf8(file.read(64 << 20))).hasMatch())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 XmlSchemaSet::~XmlSchemaSet()
@@ -107,7 +123,11 @@ bool XmlSchemaSet::Load(const XmlProlog& prolog, const QByteArray& url)
     if (!parser)
         return fail(QStringLiteral("The schema could not be loaded."));
     xmlSchemaSetParserStructuredErrors(parser, &XmlJobErrors::Report, nullptr);
-    m_schema = xmlSchemaParse(parser);
+    {
+        XmlLoadRecorder files;
+        m_schema = xmlSchemaParse(parser);
+        m_mayTypeIds = NamesIdTypes(files.Loaded());
+    }
     xmlSchemaFreeParserCtxt(parser);
     if (m_schema && !job->HasError())
         return true;

@@ -20,7 +20,11 @@ public:
     // errors that name no place are put at the root's line in it.
     bool Load(const XmlProlog& prolog, const QByteArray& url);
     xmlSchemaPtr Schema() const { return m_schema; }
+    // Whether a file of the schema names xs:ID, xs:IDREF or xs:IDREFS as a
+    // type, base or member type: only then are there IDs to check.
+    bool MayTypeIds() const { return m_mayTypeIds; }
 
 private:
     xmlSchemaPtr m_schema = nullptr;
+    bool m_mayTypeIds = false;
 };

@@ -4,6 +4,7 @@
 #include "xml/XmlLibrary.h"
 #include "xml/XmlPasses.h"
 #include "xml/XmlProlog.h"
+#include "xml/XmlSchemaIds.h"
 #include "xml/XmlSchemaSet.h"
 #include "xml/XmlSourceValidation.h"
 #include "xml/XmlUrl.h"
@@ -68,6 +69,10 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
                     const int options = kBaseParseOptions
                         | (prolog.doctype ? XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR : 0);
                     ReadAndValidate(feed, url, options, schemas.Schema());
+                    if (schemas.MayTypeIds() && !errors.SawFatal() && !errors.Done()
+                        && !feed.cancelled && !feed.readFailed && again())
+                        XmlSchemaIds::Check(feed, url, OptionsFor(feed, options),
+                                            schemas.Schema());
                 }
             }
         }

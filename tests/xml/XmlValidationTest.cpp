@@ -641,6 +641,55 @@ TEST_F(XmlValidationTest, IdsAndReferencesAreCheckedAcrossTheWholeDocument)
     }
 }
 
+// A schema's xs:ID and xs:IDREF(S), derived types included: every error,
+// each at the element's start tag.
+TEST_F(XmlValidationTest, SchemaIdsAndReferencesAreChecked)
+{
+    Write("ids.xsd",
+          "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+          "<xs:simpleType name='key'><xs:restriction base='xs:ID'/></xs:simpleType>\n"
+          "<xs:element name='r'><xs:complexType><xs:sequence>\n"
+          "<xs:element name='e' maxOccurs='unbounded'><xs:complexType>\n"
+          "<xs:attribute name='id' type='key'/><xs:attribute name='ref' type='xs:IDREF'/>\n"
+          "<xs:attribute name='refs' type='xs:IDREFS'/><xs:attribute name='note' type='xs:string'/>\n"
+          "</xs:complexType></xs:element></xs:sequence></xs:complexType></xs:element>\n"
+          "</xs:schema>\n");
+    const std::string root = "<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                             "xsi:noNamespaceSchemaLocation='ids.xsd'>\n";
+    struct Expected
+    {
+        int line;
+        int column;
+        const char* reason;
+    };
+    const struct
+    {
+        const char* name;
+        std::string body;
+        std::vector<Expected> errors;  // none: valid
+    } cases[] = {
+        {"references both ways", "<e ref='b'/>\n<e id='b' refs='b b'/>\n<e note='zz'/>\n", {}},
+        {"an ID twice", "<e id='a'/>\n<e id='b'/>\n  <e\n id='a'/>\n",
+         {{4, 3, "ID a already defined"}}},
+        {"references to no ID", "<e id='a'/>\n<e ref='zz'/>\n<e note='x' refs='a nope'/>\n",
+         {{3, 1, "IDREF attribute ref references an unknown ID \"zz\""},
+          {4, 1, "IDREF attribute refs references an unknown ID \"nope\""}}},
+        {"not an ID at all, said once", "<e id='1a'/>\n", {{2, 1, "'1a' is not a valid value"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const XmlValidationResult result = Validate(root + c.body + "</r>\n", "doc.xml", 10);
+        EXPECT_EQ(result.valid, c.errors.empty()) << result.error;
+        ASSERT_EQ(result.errors.size(), result.valid ? 0u : c.errors.size());
+        for (std::size_t i = 0; i < c.errors.size(); ++i) {
+            EXPECT_EQ(result.errors[i].line, c.errors[i].line) << result.errors[i];
+            EXPECT_EQ(result.errors[i].column, c.errors[i].column) << result.errors[i];
+            EXPECT_TRUE(result.errors[i].reason.contains(QString::fromUtf8(c.errors[i].reason)))
+                << result.errors[i];
+        }
+    }
+}
+
 // Legal documents nest deeper than libxml2's own limit of 256.
 TEST_F(XmlValidationTest, DeepNestingIsReadUpToItsOwnBound)
 {
