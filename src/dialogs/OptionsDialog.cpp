@@ -35,7 +35,8 @@ COptionsDialog::COptionsDialog(AppSettings& settings, Hooks hooks, QWidget* pare
     ShowPage(0);
     // Room for the colour list and the file types without scrolling much.
     const QFontMetrics metrics = fontMetrics();
-    resize(std::max(width(), metrics.averageCharWidth() * 78), std::max(height(), metrics.height() * 24));
+    resize(std::max(width(), metrics.averageCharWidth() * 78),
+           std::max(height(), metrics.height() * 24));
 }
 
 COptionsDialog::~COptionsDialog() = default;

@@ -47,7 +47,8 @@ class OptionFlags
 {
 public:
     using Field = int AppSettings::*;
-    OptionFlags(const AppSettings& settings, std::initializer_list<std::pair<const char*, Field>> flags);
+    OptionFlags(const AppSettings& settings,
+                std::initializer_list<std::pair<const char*, Field>> flags);
 
     void Show(QWidget& page) const;
     void Store(const QWidget& page, AppSettings& settings) const;

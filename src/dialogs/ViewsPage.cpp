@@ -139,8 +139,8 @@ void CViewsPage::OnAdd()
         const QStringList existing = Extensions(row.extensions);
         for (const QString& extension : added) {
             if (existing.contains(extension, Qt::CaseSensitive)) {
-                ThePrompter().MessageBox(QString::fromUtf8(Resources::LoadString(IDS_FILE_EXTENSION_EXISTS)),
-                                         Prompter::OK,
+                const char* text = Resources::LoadString(IDS_FILE_EXTENSION_EXISTS);
+                ThePrompter().MessageBox(QString::fromUtf8(text), Prompter::OK,
                                          Prompter::IconExclamation);
                 m_ui->extensionField->setFocus();
                 return;

@@ -113,10 +113,6 @@ void OnRootElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     xmlStopParser(reading->ctxt);
 }
 
-}  // namespace
-
-namespace {
-
 PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
 {
     // libxml2's own tree handlers keep the DTD, whose entities are sized.
@@ -138,8 +134,7 @@ PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
     // The full check meets every error found here again, with its place.
     XmlJobErrors aside;
     reading.aside = &aside;
-    xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_DTDLOAD
-                                | (feed.limitsLifted ? XML_PARSE_HUGE : 0));
+    xmlCtxtUseOptions(ctxt, OptionsFor(feed, kBaseParseOptions | XML_PARSE_DTDLOAD));
     if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
             reinterpret_cast<const xmlChar*>(url.constData())));

@@ -35,4 +35,6 @@ struct XmlProlog
 };
 
 // Errors found on the way are left to the full check, which meets them too.
+// A root start tag past libxml2's limits is read again with them lifted on
+// the feed (and its source guarded), when the entities allow it.
 XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url);

@@ -87,16 +87,17 @@ void CheckReferences(XmlJobErrors& job, const QString& path, xmlDocPtr doc, xmlN
             for (xmlAttrPtr attribute = node->properties; attribute; attribute = attribute->next) {
                 if (attribute->atype != XML_ATTRIBUTE_IDREF)
                     continue;
+                const QByteArray name(reinterpret_cast<const char*>(attribute->name));
                 xmlChar* value = xmlNodeListGetString(doc, attribute->children, 1);
-                const QList<QByteArray> names =
+                const QList<QByteArray> ids =
                     QByteArray(reinterpret_cast<const char*>(value)).simplified().split(' ');
                 xmlFree(value);
-                for (const QByteArray& name : names) {
-                    if (!name.isEmpty() && !xmlGetID(doc, Bytes(name)))
-                        AddIdError(job, path, node, QByteArray(reinterpret_cast<const char*>(attribute->name)),
-                                   QStringLiteral("IDREF attribute %1 references an unknown ID \"%2\"")
-                                       .arg(QString::fromUtf8(reinterpret_cast<const char*>(attribute->name)),
-                                            QString::fromUtf8(name)));
+                for (const QByteArray& id : ids) {
+                    if (!id.isEmpty() && !xmlGetID(doc, Bytes(id)))
+                        AddIdError(job, path, node, name,
+                                   QStringLiteral("IDREF attribute %1 references an unknown ID "
+                                                  "\"%2\"")
+                                       .arg(QString::fromUtf8(name), QString::fromUtf8(id)));
                 }
             }
             if (node->children) {
@@ -135,7 +136,8 @@ void XmlSchemaIds::Check(XmlFeed& feed, const QByteArray& url, int options, xmlS
     if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(Bytes(url)));
     xmlParseDocument(ctxt);
-    xmlDocPtr doc = ctxt->wellFormed && !counting.tooLarge && !feed.cancelled ? ctxt->myDoc : nullptr;
+    xmlDocPtr doc =
+        ctxt->wellFormed && !counting.tooLarge && !feed.cancelled ? ctxt->myDoc : nullptr;
     if (!doc && ctxt->myDoc)
         xmlFreeDoc(ctxt->myDoc);
     ctxt->myDoc = nullptr;
@@ -144,8 +146,8 @@ void XmlSchemaIds::Check(XmlFeed& feed, const QByteArray& url, int options, xmlS
         return;
 
     if (!doc->ids) {
-        const std::uint64_t slots = std::bit_ceil(std::clamp<std::uint64_t>(counting.read / 32, 256, 1u << 21));
-        doc->ids = xmlHashCreate(int(slots));
+        const std::uint64_t wanted = std::clamp<std::uint64_t>(counting.read / 32, 256, 1u << 21);
+        doc->ids = xmlHashCreate(int(std::bit_ceil(wanted)));
     }
     Checking checking;
     if (xmlSchemaValidCtxtPtr validation = xmlSchemaNewValidCtxt(schema)) {
@@ -160,7 +162,8 @@ void XmlSchemaIds::Check(XmlFeed& feed, const QByteArray& url, int options, xmlS
         if (holder && holder->parent != refused.element
             && xmlValidateNCName(Bytes(refused.value), 0) == 0)
             AddIdError(*job, path, refused.element, refused.attribute,
-                       QStringLiteral("ID %1 already defined").arg(QString::fromUtf8(refused.value)));
+                       QStringLiteral("ID %1 already defined")
+                           .arg(QString::fromUtf8(refused.value)));
     }
     CheckReferences(*job, path, doc, xmlDocGetRootElement(doc));
     FreeInBackground([doc] { xmlFreeDoc(doc); });

@@ -231,7 +231,8 @@ TEST_F(OptionsDialogTest, AddRefusesAnExtensionARowHasAndMakesOneRowOfTheRest)
     prompter.ExpectMessage(Prompter::IdOK);
     AddExtension(QStringLiteral("txt,htm"));
     ASSERT_EQ(prompter.Messages().size(), 1u);
-    EXPECT_EQ(prompter.Messages()[0].text, QStringLiteral("A file extension specified already exists."));
+    EXPECT_EQ(prompter.Messages()[0].text,
+              QStringLiteral("A file extension specified already exists."));
     EXPECT_EQ(prompter.Messages()[0].icon, Prompter::IconExclamation);
     EXPECT_EQ(Extensions().size(), rows);
 

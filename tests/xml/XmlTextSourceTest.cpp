@@ -124,7 +124,8 @@ XmlEntitySizes SizesOf(const std::string& doctype)
 {
     const std::string text = doctype + "<r/>";
     const std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
-        xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr, XML_PARSE_NOWARNING), &xmlFreeDoc);
+        xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr, XML_PARSE_NOWARNING),
+        &xmlFreeDoc);
     EXPECT_TRUE(doc);
     const std::optional<XmlEntitySizes> sizes = XmlEntitySizes::Of(doc.get());
     EXPECT_TRUE(sizes);
