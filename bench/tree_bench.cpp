@@ -210,10 +210,10 @@ std::optional<TreeShown> SwitchToTree(COrvaneDoc& document)
     return shown;
 }
 
-// The same view built again, as after a change of the settings.
+// The same view built again, as after a change of the settings; the
+// large-file question was asked for this document already.
 bool Rebuild(TreeShown& shown)
 {
-    g_prompter->Expect(Prompter::IdYes);
     BuildWatch watch(shown.view);
     const auto start = Clock::now();
     shown.view->RebuildTree();
