@@ -38,6 +38,8 @@ struct EditorStyle
     // View > Line Numbers and View > Highlight Current Line.
     int showLineNumbers = 0;
     int highlightCurrentLine = 0;
+
+    bool operator==(const EditorStyle&) const = default;
 };
 
 struct FileTypeEntry
@@ -45,6 +47,8 @@ struct FileTypeEntry
     QString extensions;  // comma-separated, no dots; empty for the default entry
     QString views;       // one character per view kind, '-' = not offered
     int syntaxKind = 0;
+
+    bool operator==(const FileTypeEntry&) const = default;
 };
 
 using FileTypeTable = std::vector<FileTypeEntry>;
@@ -66,6 +70,8 @@ struct AppSettings
     int showComments = 0;
     int editXMLTree = 0;
     FileTypeTable fileTypes;
+
+    bool operator==(const AppSettings&) const = default;
 };
 
 // Stores value (stored form, or -1) in slot index; indices outside 1..13

@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "WaitUntil.h"
 #include "resources/commands.h"
 
 #include <QLabel>
@@ -18,9 +19,7 @@ const QString kReady = QStringLiteral("Ready");
 // Waits, within a bound, for the message pane to say the text.
 bool ShowsMessage(const CMainFrame& frame, const QString& text)
 {
-    for (int i = 0; i < 50 && frame.StatusMessage() != text; ++i)
-        QTest::qWait(10);
-    return frame.StatusMessage() == text;
+    return WaitUntil([&] { return frame.StatusMessage() == text; }, 500);
 }
 
 struct ShownFrame : FrameFixture

@@ -13,6 +13,7 @@
 #include "settings/AppSettings.h"
 
 #include "FileBytes.h"
+#include "ScopedValue.h"
 #include "Settle.h"
 
 #include <QContextMenuEvent>
@@ -232,9 +233,8 @@ TEST_F(ProjectBarTest, DoubleClickAndEnterOpenFilesAndRightClickOffersTheNodesMe
     EXPECT_EQ(opened.size(), 1);
 
     std::vector<int> menus;
-    TheDocumentServices().showContextMenu = [&menus](int menu, const QPoint&) {
-        menus.push_back(menu);
-    };
+    const ScopedValue hook(TheDocumentServices().showContextMenu,
+                           [&menus](int menu, const QPoint&) { menus.push_back(menu); });
     for (CProjectItem* node : {static_cast<CProjectItem*>(project),
                                static_cast<CProjectItem*>(project->folders.front().get()),
                                static_cast<CProjectItem*>(index)}) {
@@ -243,7 +243,6 @@ TEST_F(ProjectBarTest, DoubleClickAndEnterOpenFilesAndRightClickOffersTheNodesMe
         QCoreApplication::sendEvent(tree->viewport(), &event);
         EXPECT_EQ(Space().currentItem, node);
     }
-    TheDocumentServices().showContextMenu = nullptr;
     EXPECT_EQ(menus, (std::vector<int>{IDR_CONTEXT_PROJECT, IDR_CONTEXT_FOLDER, IDR_CONTEXT_FILE}));
 }
 

@@ -71,9 +71,11 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
         SettingsStore empty;
         Settings::Load(s, empty);
     }
+    // Every field against its default.
+    const AppSettings defaults = s;
     s.clearOutput = 0;
     s.reloadFiles = 0;
-    s.saveOnSwitch = 1;  // against its default of 0
+    s.saveOnSwitch = 1;
     s.showFilePaths = 0;
     s.showFolderPaths = 0;
     s.showProjectPaths = 0;
@@ -82,6 +84,8 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
     s.editor.fontSize = 13;
     s.editor.colour[SlotComment] = 0x00A0B0C0;
     s.editor.colour[SlotASP] = 0;
+    s.editor.showLineNumbers = 1;
+    s.editor.highlightCurrentLine = 1;
     s.treeFont = QStringLiteral("Liberation Sans");
     s.treeFontSize = 11;
     s.showAttributes = 0;
@@ -98,23 +102,10 @@ TEST(AppSettings, EveryFieldSurvivesTheFile)
     }
     RegFileSettingsStore reread(path, root);
     const AppSettings r = Loaded(reread);
-    EXPECT_EQ(r.clearOutput, 0);
-    EXPECT_EQ(r.reloadFiles, 0);
-    EXPECT_EQ(r.saveOnSwitch, 1);
-    EXPECT_EQ(r.showFilePaths, 0);
-    EXPECT_EQ(r.showFolderPaths, 0);
-    EXPECT_EQ(r.showProjectPaths, 0);
-    EXPECT_EQ(r.foldersFirst, 0);
-    EXPECT_EQ(r.editor.font, s.editor.font);
-    EXPECT_EQ(r.editor.fontSize, 13);
-    EXPECT_EQ(r.editor.colour, s.editor.colour);
-    EXPECT_EQ(r.treeFont, s.treeFont);
-    EXPECT_EQ(r.treeFontSize, 11);
-    EXPECT_EQ(r.showAttributes, 0);
-    EXPECT_EQ(r.showText, 0);
-    EXPECT_EQ(r.showComments, 0);
-    EXPECT_EQ(r.editXMLTree, 0);
     EXPECT_EQ(Describe(r.fileTypes), Describe(s.fileTypes));
+    // The whole record, so a field added later and not stored fails here.
+    EXPECT_TRUE(r == s);
+    EXPECT_FALSE(r == defaults);
 }
 
 TEST(AppSettings, ViewsValuesAreReadByTheirRules)
