@@ -88,7 +88,7 @@ void SearchStallBench(benchmark::State& state)
         SettingsStore store;
         COutputBar bar(store, [] { return false; });
         QWidget owner;
-        CFindInFilesRunner search(bar, &owner,
+        FindInFilesRunner search(bar, &owner,
                                   [&bar](QToolButton* stop) { bar.AddStripWidget(stop); });
         bar.resize(1000, 300);
         bar.show();
@@ -107,7 +107,7 @@ void SearchStallBench(benchmark::State& state)
                 search.Stop();
         });
         QEventLoop loop;
-        QObject::connect(&search, &CFindInFilesRunner::Finished, &loop, &QEventLoop::quit);
+        QObject::connect(&search, &FindInFilesRunner::Finished, &loop, &QEventLoop::quit);
         FindInFilesOptions options;
         options.text = QStringLiteral("value");
         options.root = QPath(CorpusPath("fif-tree"));

@@ -52,7 +52,7 @@ public:
 };
 
 // The rows of a buffer in fixed colours, without any widget.
-class XmlRows : public CTextRenderer::Client, public LineSource
+class XmlRows : public TextRenderer::Client, public LineSource
 {
 public:
     explicit XmlRows(const CTextBuffer& buffer) : m_buffer(buffer)
@@ -105,7 +105,7 @@ public:
 
 private:
     const CTextBuffer& m_buffer;
-    CTextRenderer m_renderer{*this};
+    TextRenderer m_renderer{*this};
     std::pair<int, int> m_prefix{-1, 0};
 };
 

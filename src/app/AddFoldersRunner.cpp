@@ -15,25 +15,25 @@ constexpr int kProgressMs = 200;
 
 } // namespace
 
-CAddFoldersRunner::CAddFoldersRunner(OutputSink& output, const ButtonPlacer& placeStopButton,
+AddFoldersRunner::AddFoldersRunner(OutputSink& output, const ButtonPlacer& placeStopButton,
                                      QObject* parent)
     : QObject(parent), m_output(output),
       m_stopButton(NewStopButton(QStringLiteral("StopAddFolders"), tr("Stop adding folders"))),
       m_timer(new QTimer(this)), m_run(this, [this](Outcome outcome) { Done(std::move(outcome)); })
 {
     placeStopButton(m_stopButton);
-    connect(m_stopButton, &QToolButton::clicked, this, &CAddFoldersRunner::Stop);
+    connect(m_stopButton, &QToolButton::clicked, this, &AddFoldersRunner::Stop);
     m_timer->setInterval(kProgressMs);
-    connect(m_timer, &QTimer::timeout, this, &CAddFoldersRunner::ShowProgress);
+    connect(m_timer, &QTimer::timeout, this, &AddFoldersRunner::ShowProgress);
 }
 
-CAddFoldersRunner::~CAddFoldersRunner()
+AddFoldersRunner::~AddFoldersRunner()
 {
     m_run.Drop();
     delete m_stopButton;
 }
 
-bool CAddFoldersRunner::Start(Workspace& workspace, const QString& rootPath,
+bool AddFoldersRunner::Start(Workspace& workspace, const QString& rootPath,
                               const QString& patterns, bool subfolders)
 {
     if (IsRunning())
@@ -63,7 +63,7 @@ bool CAddFoldersRunner::Start(Workspace& workspace, const QString& rootPath,
     return true;
 }
 
-void CAddFoldersRunner::Stop()
+void AddFoldersRunner::Stop()
 {
     if (!IsRunning())
         return;
@@ -72,13 +72,13 @@ void CAddFoldersRunner::Stop()
     m_row->Finish(ImageError, tr("Stopped: nothing was added"));
 }
 
-void CAddFoldersRunner::ShowProgress()
+void AddFoldersRunner::ShowProgress()
 {
     if (m_row)
         m_row->Update(ImageBusy, tr("%1 folder(s)").arg(m_folders->load()));
 }
 
-void CAddFoldersRunner::Done(Outcome outcome)
+void AddFoldersRunner::Done(Outcome outcome)
 {
     End();
     // The node chosen at the start may have gone while the walk ran.
@@ -93,7 +93,7 @@ void CAddFoldersRunner::Done(Outcome outcome)
         m_row->Finish(ImageError, tr("The folder cannot be read"));
 }
 
-void CAddFoldersRunner::End()
+void AddFoldersRunner::End()
 {
     m_timer->stop();
     if (m_stopButton)

@@ -22,7 +22,7 @@ class OutputSink;
 class QTimer;
 class Workspace;
 
-class CAddFoldersRunner : public QObject
+class AddFoldersRunner : public QObject
 {
     Q_OBJECT
 
@@ -30,8 +30,8 @@ public:
     // Puts the Stop button beside the output window's tabs.
     using ButtonPlacer = std::function<void(QToolButton* button)>;
 
-    CAddFoldersRunner(OutputSink& output, const ButtonPlacer& placeStopButton, QObject* parent);
-    ~CAddFoldersRunner() override;
+    AddFoldersRunner(OutputSink& output, const ButtonPlacer& placeStopButton, QObject* parent);
+    ~AddFoldersRunner() override;
 
     // Walks root for the workspace's current node; false when there is
     // nowhere to add it. A walk still going is stopped first.

@@ -22,7 +22,7 @@ class SettingsStore;
 struct OutputRow;
 class Workspace;
 
-class CAddFoldersRunner;
+class AddFoldersRunner;
 
 class CEditorApp : public CCmdTarget, public AppSettings
 {
@@ -112,7 +112,7 @@ private:
     std::unique_ptr<CRecentFileList> m_recentProjects;
     std::function<bool(const QString& path)> m_loadProject;
     // Made on first use, owned by the main frame.
-    QPointer<CAddFoldersRunner> m_addFolders;
+    QPointer<AddFoldersRunner> m_addFolders;
 };
 
 extern CEditorApp theApp;

@@ -197,7 +197,7 @@ void CEditorApp::OnAddFolders(Workspace& workspace)
         return;
     if (!m_addFolders) {
         COutputBar* output = m_mainFrame->OutputWindow();
-        m_addFolders = new CAddFoldersRunner(
+        m_addFolders = new AddFoldersRunner(
                 *output, [output](QToolButton* stop) { output->AddStripWidget(stop); },
                 m_mainFrame.get());
     }

@@ -76,7 +76,7 @@ const std::vector<std::pair<const char*, int>>& CEditorPage::ColourEntries()
 }
 
 CEditorPage::CEditorPage(AppSettings& settings, QWidget* parent)
-    : COptionsPage(parent), m_settings(settings)
+    : OptionsPage(parent), m_settings(settings)
 {
 }
 

@@ -11,7 +11,7 @@ namespace Ui {
 class CEditorPage;
 }
 
-class CEditorPage : public COptionsPage
+class CEditorPage : public OptionsPage
 {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include "ui_GeneralPage.h"
 
 CGeneralPage::CGeneralPage(AppSettings& settings, QWidget* parent)
-    : COptionsPage(parent),
+    : OptionsPage(parent),
       m_settings(settings),
       m_flags(settings, {{"saveOnSwitch", &AppSettings::saveOnSwitch},
                          {"clearOutput", &AppSettings::clearOutput},

@@ -10,7 +10,7 @@ namespace Ui {
 class CGeneralPage;
 }
 
-class CGeneralPage : public COptionsPage
+class CGeneralPage : public OptionsPage
 {
     Q_OBJECT
 

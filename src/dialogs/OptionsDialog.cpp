@@ -41,14 +41,14 @@ COptionsDialog::COptionsDialog(AppSettings& settings, Hooks hooks, QWidget* pare
 
 COptionsDialog::~COptionsDialog() = default;
 
-COptionsPage* COptionsDialog::Page(int index) const
+OptionsPage* COptionsDialog::Page(int index) const
 {
     return index >= 0 && index < PageCount() ? m_pages[std::size_t(index)] : nullptr;
 }
 
 void COptionsDialog::ShowPage(int index)
 {
-    if (COptionsPage* page = Page(index)) {
+    if (OptionsPage* page = Page(index)) {
         page->EnsureCreated();
         if (m_ui->tabs->currentIndex() != index)
             m_ui->tabs->setCurrentIndex(index);
@@ -58,7 +58,7 @@ void COptionsDialog::ShowPage(int index)
 bool COptionsDialog::ApplyAll()
 {
     for (int i = 0; i < PageCount(); ++i) {
-        COptionsPage* page = m_pages[std::size_t(i)];
+        OptionsPage* page = m_pages[std::size_t(i)];
         if (!page->IsCreated())
             continue;
         if (!page->Apply()) {

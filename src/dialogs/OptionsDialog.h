@@ -10,7 +10,7 @@
 #include <vector>
 
 struct AppSettings;
-class COptionsPage;
+class OptionsPage;
 
 namespace Ui {
 class COptionsDialog;
@@ -37,7 +37,7 @@ public:
     // Applies every page made so far; false at the first that refused,
     // which is then shown.
     bool ApplyAll();
-    COptionsPage* Page(int index) const;
+    OptionsPage* Page(int index) const;
     int PageCount() const { return int(m_pages.size()); }
 
     void accept() override;
@@ -45,7 +45,7 @@ public:
 private:
     void ShowPage(int index);
 
-    std::vector<COptionsPage*> m_pages;
+    std::vector<OptionsPage*> m_pages;
     Hooks m_hooks;
     std::unique_ptr<Ui::COptionsDialog> m_ui;
 };

@@ -10,7 +10,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 
-void COptionsPage::EnsureCreated()
+void OptionsPage::EnsureCreated()
 {
     if (m_created)
         return;
@@ -26,13 +26,13 @@ void COptionsPage::EnsureCreated()
     }
 }
 
-bool COptionsPage::Refuse(QWidget* control)
+bool OptionsPage::Refuse(QWidget* control)
 {
     m_refused = control;
     return false;
 }
 
-void COptionsPage::FocusRefused()
+void OptionsPage::FocusRefused()
 {
     if (!m_refused)
         return;
@@ -121,7 +121,7 @@ bool ReadFontSize(QLineEdit& field, int& size)
         size = value;
         return true;
     }
-    ThePrompter().MessageBox(QCoreApplication::translate("COptionsPage",
+    ThePrompter().MessageBox(QCoreApplication::translate("OptionsPage",
                                                          "Please enter a whole number from %1 "
                                                          "to %2 for the size.")
                                  .arg(kMinFontSize)

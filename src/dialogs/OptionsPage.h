@@ -14,7 +14,7 @@ struct AppSettings;
 class QComboBox;
 class QLineEdit;
 
-class COptionsPage : public QWidget
+class OptionsPage : public QWidget
 {
     Q_OBJECT
 

@@ -6,7 +6,7 @@
 
 CProjectBarPage::CProjectBarPage(AppSettings& settings, std::function<void()> refreshExplorer,
                                  QWidget* parent)
-    : COptionsPage(parent),
+    : OptionsPage(parent),
       m_settings(settings),
       m_refreshExplorer(std::move(refreshExplorer)),
       m_flags(settings, {{"foldersFirst", &AppSettings::foldersFirst},

@@ -11,7 +11,7 @@ namespace Ui {
 class CProjectBarPage;
 }
 
-class CProjectBarPage : public COptionsPage
+class CProjectBarPage : public OptionsPage
 {
     Q_OBJECT
 

@@ -25,7 +25,7 @@ QStringList Extensions(const QString& list)
 } // namespace
 
 CViewsPage::CViewsPage(AppSettings& settings, QWidget* parent)
-    : COptionsPage(parent), m_settings(settings)
+    : OptionsPage(parent), m_settings(settings)
 {
 }
 

@@ -11,7 +11,7 @@ namespace Ui {
 class CViewsPage;
 }
 
-class CViewsPage : public COptionsPage
+class CViewsPage : public OptionsPage
 {
     Q_OBJECT
 

@@ -5,7 +5,7 @@
 #include "ui_XmlTreePage.h"
 
 CXMLTreePage::CXMLTreePage(AppSettings& settings, QWidget* parent)
-    : COptionsPage(parent),
+    : OptionsPage(parent),
       m_settings(settings),
       m_flags(settings, {{"editXMLTree", &AppSettings::editXMLTree},
                          {"showAttributes", &AppSettings::showAttributes},

@@ -10,7 +10,7 @@ namespace Ui {
 class CXMLTreePage;
 }
 
-class CXMLTreePage : public COptionsPage
+class CXMLTreePage : public OptionsPage
 {
     Q_OBJECT
 

@@ -17,7 +17,7 @@
 
 struct OutputRow;
 class CChildFrame;
-class CXmlValidationRun;
+class XmlValidationRun;
 class CTextView;
 
 class COrvaneDoc : public CDocument, public ProjectDocument
@@ -148,5 +148,5 @@ private:
     // that differs asks first, since another program changed it.
     FileIdentity diskFile;
     quint64 serial;
-    std::unique_ptr<CXmlValidationRun> validation;
+    std::unique_ptr<XmlValidationRun> validation;
 };

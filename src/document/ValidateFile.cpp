@@ -44,7 +44,7 @@ void COrvaneDoc::OnValidateFile()
     }
     textBuffer.ClearErrorMarks();
     if (!validation) {
-        validation = std::make_unique<CXmlValidationRun>(
+        validation = std::make_unique<XmlValidationRun>(
             [this](std::vector<std::unique_ptr<OutputRow>> rows) {
                 MarkErrorLines(rows);
                 // The tab shows the newest row first: the last goes in first,
@@ -54,7 +54,7 @@ void COrvaneDoc::OnValidateFile()
                         output->AddRow(std::move(*row));
                 }
             });
-        QObject::connect(validation.get(), &CXmlValidationRun::RunningChanged,
+        QObject::connect(validation.get(), &XmlValidationRun::RunningChanged,
                          validation.get(), [this](bool running) { ShowValidationBusy(running); });
     }
     validation->Start(std::move(rows), GetPathName(), serial);

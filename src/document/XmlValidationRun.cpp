@@ -2,7 +2,7 @@
 
 #include "document/XmlResultRow.h"
 
-CXmlValidationRun::CXmlValidationRun(Done done, QObject* parent)
+XmlValidationRun::XmlValidationRun(Done done, QObject* parent)
     : QObject(parent),
       m_run(this, [this, done = std::move(done)](
                       std::shared_ptr<std::vector<std::unique_ptr<OutputRow>>> rows) {
@@ -13,9 +13,9 @@ CXmlValidationRun::CXmlValidationRun(Done done, QObject* parent)
 {
 }
 
-CXmlValidationRun::~CXmlValidationRun() = default;
+XmlValidationRun::~XmlValidationRun() = default;
 
-void CXmlValidationRun::Start(RowsText rows, const QString& path, quint64 document)
+void XmlValidationRun::Start(RowsText rows, const QString& path, quint64 document)
 {
     auto text = std::make_shared<const RowsText>(std::move(rows));
     m_run.Start([text, path, document](const std::atomic<bool>& cancel)
@@ -28,7 +28,7 @@ void CXmlValidationRun::Start(RowsText rows, const QString& path, quint64 docume
     Q_EMIT RunningChanged(true);
 }
 
-void CXmlValidationRun::Cancel()
+void XmlValidationRun::Cancel()
 {
     if (!IsRunning())
         return;

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class CXmlValidationRun : public QObject
+class XmlValidationRun : public QObject
 {
     Q_OBJECT
 
@@ -23,9 +23,9 @@ public:
     // never called for a dropped run.
     using Done = std::function<void(std::vector<std::unique_ptr<OutputRow>> rows)>;
 
-    explicit CXmlValidationRun(Done done, QObject* parent = nullptr);
+    explicit XmlValidationRun(Done done, QObject* parent = nullptr);
     // Cancels a run still going; its result is dropped.
-    ~CXmlValidationRun() override;
+    ~XmlValidationRun() override;
 
     // Validates rows as the document at path (empty: untitled) with the
     // given serial number; a run still going is cancelled first.

@@ -7,20 +7,20 @@
 #include <QMenu>
 #include <QThread>
 
-CCommandActions::CCommandActions(QObject* parent) : QObject(parent)
+CommandActions::CommandActions(QObject* parent) : QObject(parent)
 {
     m_idleTimer.setSingleShot(true);
-    connect(&m_idleTimer, &QTimer::timeout, this, &CCommandActions::RunIdleUpdate);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CommandActions::RunIdleUpdate);
 }
 
-CCommandActions::~CCommandActions() = default;
+CommandActions::~CommandActions() = default;
 
-CCmdRoute CCommandActions::Route() const
+CCmdRoute CommandActions::Route() const
 {
     return m_routeProvider ? m_routeProvider() : CCmdRoute();
 }
 
-QAction* CCommandActions::Action(int id, const QString& text)
+QAction* CommandActions::Action(int id, const QString& text)
 {
     if (QAction* existing = Find(id)) {
         // A toolbar or key may have made it before the menu that names it.
@@ -36,13 +36,13 @@ QAction* CCommandActions::Action(int id, const QString& text)
     return action;
 }
 
-QAction* CCommandActions::Find(int id) const
+QAction* CommandActions::Find(int id) const
 {
     auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
 }
 
-bool CCommandActions::Execute(int id)
+bool CommandActions::Execute(int id)
 {
     const bool ran = Route().Execute(id);
     // The command may have changed what is enabled.
@@ -50,12 +50,12 @@ bool CCommandActions::Execute(int id)
     return ran;
 }
 
-void CCommandActions::UpdateAction(QAction* action) const
+void CommandActions::UpdateAction(QAction* action) const
 {
     UpdateAction(action, Route());
 }
 
-void CCommandActions::UpdateAction(QAction* action, const CCmdRoute& route)
+void CommandActions::UpdateAction(QAction* action, const CCmdRoute& route)
 {
     CCmdUI cmdUI(action->data().toInt(), action->text());
     route.Update(cmdUI);
@@ -68,7 +68,7 @@ void CCommandActions::UpdateAction(QAction* action, const CCmdRoute& route)
         action->setText(*cmdUI.Text());
 }
 
-void CCommandActions::UpdateMenu(QMenu* menu) const
+void CommandActions::UpdateMenu(QMenu* menu) const
 {
     const CCmdRoute route = Route();
     for (QAction* action : menu->actions()) {
@@ -78,14 +78,14 @@ void CCommandActions::UpdateMenu(QMenu* menu) const
     }
 }
 
-void CCommandActions::UpdateAll() const
+void CommandActions::UpdateAll() const
 {
     const CCmdRoute route = Route();
     for (const auto& [id, action] : m_actions)
         UpdateAction(action, route);
 }
 
-void CCommandActions::EnableIdleUpdates(int intervalMs, std::function<void()> afterIdle)
+void CommandActions::EnableIdleUpdates(int intervalMs, std::function<void()> afterIdle)
 {
     m_idleInterval = intervalMs;
     m_afterIdle = std::move(afterIdle);
@@ -96,10 +96,10 @@ void CCommandActions::EnableIdleUpdates(int intervalMs, std::function<void()> af
     QCoreApplication::instance()->installEventFilter(this);
     if (auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &CCommandActions::OnAboutToBlock);
+                &CommandActions::OnAboutToBlock);
 }
 
-bool CCommandActions::eventFilter(QObject* watched, QEvent* event)
+bool CommandActions::eventFilter(QObject* watched, QEvent* event)
 {
     // Sees every event of the application: a switch and a flag, nothing more.
     switch (event->type()) {
@@ -120,7 +120,7 @@ bool CCommandActions::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void CCommandActions::OnAboutToBlock()
+void CommandActions::OnAboutToBlock()
 {
     // Called every time the loop is about to wait: keep it cheap, and do
     // nothing while nothing happened, so an idle editor stays asleep.
@@ -133,7 +133,7 @@ void CCommandActions::OnAboutToBlock()
         m_idleTimer.start(int(m_idleInterval - elapsed));
 }
 
-void CCommandActions::RunIdleUpdate()
+void CommandActions::RunIdleUpdate()
 {
     m_idleTimer.stop();
     m_dirty = false;

@@ -15,15 +15,15 @@
 class QAction;
 class QMenu;
 
-class CCommandActions : public QObject
+class CommandActions : public QObject
 {
     Q_OBJECT
 
 public:
     using RouteProvider = std::function<CCmdRoute()>;
 
-    explicit CCommandActions(QObject* parent = nullptr);
-    ~CCommandActions() override;
+    explicit CommandActions(QObject* parent = nullptr);
+    ~CommandActions() override;
 
     void SetRouteProvider(RouteProvider provider) { m_routeProvider = std::move(provider); }
     CCmdRoute Route() const;

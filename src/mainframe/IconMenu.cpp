@@ -30,7 +30,7 @@ QString FromView(std::string_view text)
 
 } // namespace
 
-CIconMenu::CIconMenu(CCommandActions& commands, QWidget* owner)
+CIconMenu::CIconMenu(CommandActions& commands, QWidget* owner)
     : m_commands(commands), m_owner(owner)
 {
 }

@@ -6,7 +6,7 @@
 
 #include <map>
 
-class CCommandActions;
+class CommandActions;
 class QIcon;
 class QMenu;
 class QWidget;
@@ -14,7 +14,7 @@ class QWidget;
 class CIconMenu
 {
 public:
-    CIconMenu(CCommandActions& commands, QWidget* owner);
+    CIconMenu(CommandActions& commands, QWidget* owner);
     ~CIconMenu();
     CIconMenu(const CIconMenu&) = delete;
     CIconMenu& operator=(const CIconMenu&) = delete;
@@ -31,7 +31,7 @@ public:
     bool SetItemIcon(int command, const QIcon& icon);
 
 private:
-    CCommandActions& m_commands;
+    CommandActions& m_commands;
     QWidget* m_owner;
     int m_resourceId = 0;
     QList<QMenu*> m_topLevel;

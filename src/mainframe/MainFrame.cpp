@@ -62,7 +62,7 @@ CMainFrame::CMainFrame(SettingsStore& store, CCmdTarget* application, QWidget* p
     : QMainWindow(parent),
       m_store(store),
       m_application(application),
-      m_commands(new CCommandActions(this)),
+      m_commands(new CommandActions(this)),
       m_mdiArea(new QMdiArea(this))
 {
     UseBundledIconTheme();
@@ -123,7 +123,7 @@ void CMainFrame::LoadMenus()
     AttachRecentMenus(*m_commands, m_documentMenu->TopLevel());
     for (QMenu* popup : m_documentMenu->TopLevel()) {
         if (popup->actions().contains(m_commands->Action(ID_WINDOW_CASCADE)))
-            new CWindowMenu(*m_mdiArea, *popup);
+            new WindowMenu(*m_mdiArea, *popup);
     }
     m_shownMenu = 0;
     FollowDocumentCount();
@@ -191,7 +191,7 @@ void CMainFrame::CreateDockingBars()
     m_outputBar->setObjectName(BarName(IDW_OUTPUT));
     m_outputBar->resize(300, 150);
     addDockWidget(Qt::BottomDockWidgetArea, m_outputBar);
-    m_findInFiles = new CFindInFilesRunner(*m_outputBar, this, [this](QToolButton* stop) {
+    m_findInFiles = new FindInFilesRunner(*m_outputBar, this, [this](QToolButton* stop) {
         m_outputBar->AddStripWidget(stop);
     });
 }

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-class CCommandActions;
-class CFindInFilesRunner;
+class CommandActions;
+class FindInFilesRunner;
 class CProjectBar;
 struct WorkspaceServices;
 class CIconMenu;
@@ -68,7 +68,7 @@ public:
     QMenu* LastContextMenu() const;
 
     CCmdRoute CommandRoute() const;
-    CCommandActions& Commands() { return *m_commands; }
+    CommandActions& Commands() { return *m_commands; }
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QToolBar* ToolBarById(int controlId) const;
     // A pane by its id; ID_SEPARATOR is the message pane.
@@ -113,12 +113,12 @@ private:
     CCmdTarget* m_application;
     COutputBar* m_outputBar = nullptr;
     CProjectBar* m_projectBar = nullptr;
-    CFindInFilesRunner* m_findInFiles = nullptr;
+    FindInFilesRunner* m_findInFiles = nullptr;
     std::function<bool()> m_clearOutput = [] { return true; };
     std::function<bool()> m_closeQuery;
     std::function<void(const QString&)> m_openFile;
     std::unique_ptr<CIconMenu> m_contextMenu;
-    CCommandActions* m_commands;
+    CommandActions* m_commands;
     QMdiArea* m_mdiArea;
     std::unique_ptr<CIconMenu> m_defaultMenu;
     std::unique_ptr<CIconMenu> m_documentMenu;

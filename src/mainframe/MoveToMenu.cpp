@@ -13,14 +13,14 @@ constexpr int kMoveCommands = 7;
 
 } // namespace
 
-CMoveToMenu::CMoveToMenu(CCommandActions& commands, QMenu& popup,
+MoveToMenu::MoveToMenu(CommandActions& commands, QMenu& popup,
                          std::function<QStringList()> projects)
     : QObject(&popup), m_commands(commands), m_popup(popup), m_projects(std::move(projects))
 {
-    connect(&popup, &QMenu::aboutToShow, this, &CMoveToMenu::Rebuild);
+    connect(&popup, &QMenu::aboutToShow, this, &MoveToMenu::Rebuild);
 }
 
-void CMoveToMenu::Rebuild()
+void MoveToMenu::Rebuild()
 {
     for (QAction* action : m_popup.actions()) {
         const int id = action->data().toInt();
@@ -48,14 +48,14 @@ void CMoveToMenu::Rebuild()
     m_commands.UpdateMenu(&m_popup);
 }
 
-void AttachMoveToMenu(CCommandActions& commands, const QList<QMenu*>& topLevel,
+void AttachMoveToMenu(CommandActions& commands, const QList<QMenu*>& topLevel,
                       std::function<QStringList()> projects)
 {
     for (QMenu* top : topLevel) {
         for (QMenu* popup : top->findChildren<QMenu*>()) {
             for (QAction* action : popup->actions()) {
                 if (action->data().toInt() == ID_EXPLORER_MOVE_TO_PROJECT_FIRST) {
-                    new CMoveToMenu(commands, *popup, projects);
+                    new MoveToMenu(commands, *popup, projects);
                     break;
                 }
             }

@@ -8,25 +8,25 @@
 
 #include <functional>
 
-class CCommandActions;
+class CommandActions;
 class QMenu;
 
-class CMoveToMenu : public QObject
+class MoveToMenu : public QObject
 {
     Q_OBJECT
 
 public:
-    CMoveToMenu(CCommandActions& commands, QMenu& popup, std::function<QStringList()> projects);
+    MoveToMenu(CommandActions& commands, QMenu& popup, std::function<QStringList()> projects);
 
     void Rebuild();
 
 private:
-    CCommandActions& m_commands;
+    CommandActions& m_commands;
     QMenu& m_popup;
     std::function<QStringList()> m_projects;
 };
 
 // Gives the "Move to" sub-menu below the top-level menus, if there is one,
-// its CMoveToMenu.
-void AttachMoveToMenu(CCommandActions& commands, const QList<QMenu*>& topLevel,
+// its MoveToMenu.
+void AttachMoveToMenu(CommandActions& commands, const QList<QMenu*>& topLevel,
                       std::function<QStringList()> projects);

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <utility>
 
-CRecentMenu::CRecentMenu(CCommandActions& commands, QMenu& popup, int firstId, int lastId)
+RecentMenu::RecentMenu(CommandActions& commands, QMenu& popup, int firstId, int lastId)
     : QObject(&popup), m_commands(commands), m_popup(popup), m_firstId(firstId), m_lastId(lastId)
 {
-    connect(&m_popup, &QMenu::aboutToShow, this, &CRecentMenu::Rebuild);
+    connect(&m_popup, &QMenu::aboutToShow, this, &RecentMenu::Rebuild);
 }
 
-void CRecentMenu::Rebuild()
+void RecentMenu::Rebuild()
 {
     for (int id = m_firstId + 1; id <= m_lastId; ++id) {
         if (QAction* entry = m_commands.Find(id))
@@ -37,7 +37,7 @@ void CRecentMenu::Rebuild()
     }
 }
 
-void AttachRecentMenus(CCommandActions& commands, const QList<QMenu*>& topLevel)
+void AttachRecentMenus(CommandActions& commands, const QList<QMenu*>& topLevel)
 {
     const std::pair<int, int> lists[] = {{ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST},
                                          {ID_PROJECT_MRU_FIRST, ID_PROJECT_MRU_LAST}};
@@ -51,7 +51,7 @@ void AttachRecentMenus(CCommandActions& commands, const QList<QMenu*>& topLevel)
             }
             for (const auto& [first, last] : lists) {
                 if (item == commands.Find(first))
-                    new CRecentMenu(commands, *menu, first, last);
+                    new RecentMenu(commands, *menu, first, last);
             }
         }
     }

@@ -7,26 +7,26 @@
 #include <QList>
 #include <QObject>
 
-class CCommandActions;
+class CommandActions;
 class QMenu;
 
-class CRecentMenu : public QObject
+class RecentMenu : public QObject
 {
     Q_OBJECT
 
 public:
     // firstId is the placeholder's command, lastId the last entry's.
-    CRecentMenu(CCommandActions& commands, QMenu& popup, int firstId, int lastId);
+    RecentMenu(CommandActions& commands, QMenu& popup, int firstId, int lastId);
 
     void Rebuild();
 
 private:
-    CCommandActions& m_commands;
+    CommandActions& m_commands;
     QMenu& m_popup;
     int m_firstId;
     int m_lastId;
 };
 
 // Gives every sub-menu below the top-level menus that holds a recent list's
-// placeholder its CRecentMenu.
-void AttachRecentMenus(CCommandActions& commands, const QList<QMenu*>& topLevel);
+// placeholder its RecentMenu.
+void AttachRecentMenus(CommandActions& commands, const QList<QMenu*>& topLevel);

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-CSelectWindowDialog::CSelectWindowDialog(const QStringList& captions, int current,
+SelectWindowDialog::SelectWindowDialog(const QStringList& captions, int current,
                                          QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CSelectWindowDialog>())
+    : QDialog(parent), m_ui(std::make_unique<Ui::SelectWindowDialog>())
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -24,14 +24,14 @@ CSelectWindowDialog::CSelectWindowDialog(const QStringList& captions, int curren
     m_ui->buttons->button(QDialogButtonBox::Ok)->setEnabled(current >= 0);
 }
 
-CSelectWindowDialog::~CSelectWindowDialog() = default;
+SelectWindowDialog::~SelectWindowDialog() = default;
 
-int CSelectWindowDialog::Chosen() const
+int SelectWindowDialog::Chosen() const
 {
     return m_ui->windows->currentRow();
 }
 
-QListWidget* CSelectWindowDialog::List() const
+QListWidget* SelectWindowDialog::List() const
 {
     return m_ui->windows;
 }

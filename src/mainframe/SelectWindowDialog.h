@@ -6,22 +6,22 @@
 #include <memory>
 
 namespace Ui {
-class CSelectWindowDialog;
+class SelectWindowDialog;
 }
 class QListWidget;
 
-class CSelectWindowDialog : public QDialog
+class SelectWindowDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    CSelectWindowDialog(const QStringList& captions, int current, QWidget* parent = nullptr);
-    ~CSelectWindowDialog() override;
+    SelectWindowDialog(const QStringList& captions, int current, QWidget* parent = nullptr);
+    ~SelectWindowDialog() override;
 
     // The chosen row, or -1.
     int Chosen() const;
     QListWidget* List() const;
 
 private:
-    std::unique_ptr<Ui::CSelectWindowDialog> m_ui;
+    std::unique_ptr<Ui::SelectWindowDialog> m_ui;
 };

@@ -31,13 +31,13 @@ void Activate(QMdiArea& area, QMdiSubWindow* window)
 
 } // namespace
 
-CWindowMenu::CWindowMenu(QMdiArea& area, QMenu& popup)
+WindowMenu::WindowMenu(QMdiArea& area, QMenu& popup)
     : QObject(&popup), m_area(area), m_popup(popup)
 {
-    connect(&m_popup, &QMenu::aboutToShow, this, &CWindowMenu::Rebuild);
+    connect(&m_popup, &QMenu::aboutToShow, this, &WindowMenu::Rebuild);
 }
 
-void CWindowMenu::Rebuild()
+void WindowMenu::Rebuild()
 {
     for (QAction* action : std::as_const(m_added)) {
         m_popup.removeAction(action);
@@ -67,18 +67,18 @@ void CWindowMenu::Rebuild()
     }
     if (windows.size() > kListed) {
         auto* more = new QAction(tr("&More Windows..."), &m_popup);
-        connect(more, &QAction::triggered, this, &CWindowMenu::ChooseWindow);
+        connect(more, &QAction::triggered, this, &WindowMenu::ChooseWindow);
         add(more);
     }
 }
 
-void CWindowMenu::ChooseWindow()
+void WindowMenu::ChooseWindow()
 {
     const QList<QMdiSubWindow*> windows = DocumentWindows(m_area);
     QStringList captions;
     for (const QMdiSubWindow* window : windows)
         captions.append(window->windowTitle());
-    CSelectWindowDialog dialog(captions, int(windows.indexOf(m_area.currentSubWindow())),
+    SelectWindowDialog dialog(captions, int(windows.indexOf(m_area.currentSubWindow())),
                                m_area.window());
     if (ThePrompter().RunDialog(dialog) != QDialog::Accepted)
         return;

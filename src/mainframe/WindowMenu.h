@@ -10,14 +10,14 @@ class QAction;
 class QMdiArea;
 class QMenu;
 
-class CWindowMenu : public QObject
+class WindowMenu : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int kListed = 9;
 
-    CWindowMenu(QMdiArea& area, QMenu& popup);
+    WindowMenu(QMdiArea& area, QMenu& popup);
 
     void Rebuild();
     // Asks which of all the windows to activate.

@@ -135,7 +135,7 @@ COutputBar::COutputBar(SettingsStore& store, std::function<bool()> clearOutput,
     layout->setSpacing(0);
 
     m_list = new QTreeView(content);
-    m_model = new COutputModel(m_list);
+    m_model = new OutputModel(m_list);
     m_list->setModel(m_model);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
@@ -150,7 +150,7 @@ COutputBar::COutputBar(SettingsStore& store, std::function<bool()> clearOutput,
     m_list->header()->setSectionsMovable(true);
     m_list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_list->installEventFilter(this);
-    m_columns = new COutputColumns(*m_list, m_store, this);
+    m_columns = new OutputColumns(*m_list, m_store, this);
     layout->addWidget(m_list);
 
     m_stripRow = new QHBoxLayout;
@@ -380,7 +380,7 @@ QString COutputBar::SelectedText() const
         for (int visual = 0; visual < header->count(); ++visual) {
             if (visual > 0)
                 text += u'\t';
-            text += COutputModel::CellText(*row, header->logicalIndex(visual));
+            text += OutputModel::CellText(*row, header->logicalIndex(visual));
         }
         text += u'\n';
     }

@@ -13,8 +13,8 @@
 #include <memory>
 
 class CTabBar;
-class COutputColumns;
-class COutputModel;
+class OutputColumns;
+class OutputModel;
 class QHBoxLayout;
 class QModelIndex;
 class QTimer;
@@ -84,8 +84,8 @@ private:
     std::array<int, kTabCount> m_clears{};
     int m_shownTab = -1;
     QTreeView* m_list;
-    COutputModel* m_model;
-    COutputColumns* m_columns;
+    OutputModel* m_model;
+    OutputColumns* m_columns;
     QTimer* m_batchTimer;
     CTabBar* m_tabBar;
     QHBoxLayout* m_stripRow;

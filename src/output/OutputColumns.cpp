@@ -31,7 +31,7 @@ QString FitKey(int tab)
 
 } // namespace
 
-COutputColumns::COutputColumns(QTreeView& view, SettingsStore& store, QObject* parent)
+OutputColumns::OutputColumns(QTreeView& view, SettingsStore& store, QObject* parent)
     : QObject(parent), m_view(view), m_store(store)
 {
     QHeaderView* header = m_view.header();
@@ -43,7 +43,7 @@ COutputColumns::COutputColumns(QTreeView& view, SettingsStore& store, QObject* p
     m_view.viewport()->installEventFilter(this);
 }
 
-void COutputColumns::Load(int tab)
+void OutputColumns::Load(int tab)
 {
     const int count = m_view.model() ? m_view.model()->columnCount() : 0;
     const int mask =
@@ -61,7 +61,7 @@ void COutputColumns::Load(int tab)
     Apply();
 }
 
-void COutputColumns::Store(int tab) const
+void OutputColumns::Store(int tab) const
 {
     int mask = 0;
     for (size_t column = 0; column < m_own.size(); ++column) {
@@ -72,13 +72,13 @@ void COutputColumns::Store(int tab) const
     m_store.WriteProfileInt(kSection, FitKey(tab), mask);
 }
 
-void COutputColumns::Restart()
+void OutputColumns::Restart()
 {
     std::fill(m_measured.begin(), m_measured.end(), false);
     Apply();
 }
 
-void COutputColumns::Fit(int first, int last)
+void OutputColumns::Fit(int first, int last)
 {
     if (first > last)
         return;
@@ -98,10 +98,10 @@ void COutputColumns::Fit(int first, int last)
 // Shaping every text would cost more than listing the rows, so only the
 // texts within a tenth of the most characters are measured; the widest of
 // them is then asked of the view, so icon and margins count as drawn.
-int COutputColumns::Needed(int column, int first, int last) const
+int OutputColumns::Needed(int column, int first, int last) const
 {
     constexpr size_t kMostMeasured = 32;
-    const auto* model = static_cast<const COutputModel*>(m_view.model());
+    const auto* model = static_cast<const OutputModel*>(m_view.model());
     std::vector<int> candidates;
     int most = 0;
     auto near = [&](int length) { return length >= most - std::max(2, most / 10); };
@@ -110,7 +110,7 @@ int COutputColumns::Needed(int column, int first, int last) const
         const OutputRow* row = model->RowAt(index);
         if (!row)
             continue;
-        const int length = COutputModel::CellLength(*row, column);
+        const int length = OutputModel::CellLength(*row, column);
         // Hits of one file share their path.
         const bool samePath = column == 0 && previous && previous->text == row->text;
         previous = row;
@@ -119,7 +119,7 @@ int COutputColumns::Needed(int column, int first, int last) const
         if (length > most) {
             most = length;
             std::erase_if(candidates, [&](int candidate) {
-                return !near(COutputModel::CellLength(*model->RowAt(candidate), column));
+                return !near(OutputModel::CellLength(*model->RowAt(candidate), column));
             });
         }
         candidates.push_back(index);
@@ -128,8 +128,8 @@ int COutputColumns::Needed(int column, int first, int last) const
     // longest few stand for the rest, or a large batch would stall the window.
     if (candidates.size() > kMostMeasured) {
         const auto longer = [&](int a, int b) {
-            return COutputModel::CellLength(*model->RowAt(a), column)
-                   > COutputModel::CellLength(*model->RowAt(b), column);
+            return OutputModel::CellLength(*model->RowAt(a), column)
+                   > OutputModel::CellLength(*model->RowAt(b), column);
         };
         std::nth_element(candidates.begin(), candidates.begin() + std::ptrdiff_t(kMostMeasured),
                          candidates.end(), longer);
@@ -140,7 +140,7 @@ int COutputColumns::Needed(int column, int first, int last) const
     int widestRow = -1;
     for (int candidate : candidates) {
         const int width =
-            metrics.horizontalAdvance(COutputModel::CellText(*model->RowAt(candidate), column));
+            metrics.horizontalAdvance(OutputModel::CellText(*model->RowAt(candidate), column));
         if (width > widest) {
             widest = width;
             widestRow = candidate;
@@ -151,7 +151,7 @@ int COutputColumns::Needed(int column, int first, int last) const
     return m_view.sizeHintForIndex(model->index(widestRow, column)).width();
 }
 
-void COutputColumns::OnSectionResized(int column, int newSize)
+void OutputColumns::OnSectionResized(int column, int newSize)
 {
     if (m_frozen || column < 0 || column >= int(m_own.size()))
         return;
@@ -160,7 +160,7 @@ void COutputColumns::OnSectionResized(int column, int newSize)
     Apply();
 }
 
-void COutputColumns::Apply()
+void OutputColumns::Apply()
 {
     QHeaderView* header = m_view.header();
     const int count = std::min(int(m_own.size()), header->count());
@@ -184,7 +184,7 @@ void COutputColumns::Apply()
     header->resizeSection(stretched, std::max(m_own[size_t(stretched)], viewport - others));
 }
 
-bool COutputColumns::eventFilter(QObject* watched, QEvent* event)
+bool OutputColumns::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view.viewport() && event->type() == QEvent::Resize)
         Apply();

@@ -12,12 +12,12 @@
 class QTreeView;
 class SettingsStore;
 
-class COutputColumns : public QObject
+class OutputColumns : public QObject
 {
     Q_OBJECT
 
 public:
-    COutputColumns(QTreeView& view, SettingsStore& store, QObject* parent = nullptr);
+    OutputColumns(QTreeView& view, SettingsStore& store, QObject* parent = nullptr);
 
     // The view now has tab's columns: take their stored widths.
     void Load(int tab);

@@ -2,9 +2,9 @@
 
 #include "output/OutputBar.h"
 
-COutputModel::COutputModel(QObject* parent) : QAbstractTableModel(parent) {}
+OutputModel::OutputModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void COutputModel::Reset(const Rows* rows, const QStringList& titles)
+void OutputModel::Reset(const Rows* rows, const QStringList& titles)
 {
     beginResetModel();
     m_rows = rows;
@@ -13,19 +13,19 @@ void COutputModel::Reset(const Rows* rows, const QStringList& titles)
     endResetModel();
 }
 
-void COutputModel::HeadAdded()
+void OutputModel::HeadAdded()
 {
     beginInsertRows({}, 0, 0);
     ++m_shown;
     endInsertRows();
 }
 
-bool COutputModel::HasPending() const
+bool OutputModel::HasPending() const
 {
     return m_rows && int(m_rows->size()) > m_shown;
 }
 
-bool COutputModel::FlushTail()
+bool OutputModel::FlushTail()
 {
     if (!HasPending())
         return false;
@@ -35,20 +35,20 @@ bool COutputModel::FlushTail()
     return true;
 }
 
-void COutputModel::HeadChanged()
+void OutputModel::HeadChanged()
 {
     if (m_shown > 0)
         Q_EMIT dataChanged(index(0, 0), index(0, columnCount() - 1));
 }
 
-const OutputRow* COutputModel::RowAt(int index) const
+const OutputRow* OutputModel::RowAt(int index) const
 {
     if (!m_rows || index < 0 || index >= m_shown)
         return nullptr;
     return (*m_rows)[size_t(index)].get();
 }
 
-QString COutputModel::CellText(const OutputRow& row, int column)
+QString OutputModel::CellText(const OutputRow& row, int column)
 {
     if (column == 0)
         return row.text;
@@ -76,7 +76,7 @@ int Digits(int value)
 
 } // namespace
 
-int COutputModel::CellLength(const OutputRow& row, int column)
+int OutputModel::CellLength(const OutputRow& row, int column)
 {
     if (column == 0)
         return int(row.text.size());
@@ -89,17 +89,17 @@ int COutputModel::CellLength(const OutputRow& row, int column)
     return int(row.lineText.size());
 }
 
-int COutputModel::rowCount(const QModelIndex& parent) const
+int OutputModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_shown;
 }
 
-int COutputModel::columnCount(const QModelIndex& parent) const
+int OutputModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_titles.size());
 }
 
-QVariant COutputModel::data(const QModelIndex& index, int role) const
+QVariant OutputModel::data(const QModelIndex& index, int role) const
 {
     const OutputRow* row = RowAt(index.row());
     if (!row)
@@ -119,7 +119,7 @@ QVariant COutputModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant COutputModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant OutputModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= m_titles.size())

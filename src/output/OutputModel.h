@@ -12,14 +12,14 @@
 #include <deque>
 #include <memory>
 
-class COutputModel : public QAbstractTableModel
+class OutputModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     using Rows = std::deque<std::unique_ptr<OutputRow>>;
 
-    explicit COutputModel(QObject* parent = nullptr);
+    explicit OutputModel(QObject* parent = nullptr);
 
     // Shows every row of rows under the given column titles.
     void Reset(const Rows* rows, const QStringList& titles);

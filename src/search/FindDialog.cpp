@@ -16,13 +16,13 @@
 void ShowCannotFind(const QString& what)
 {
     QString message = QCoreApplication::translate(
-        "CFindDlg", Resources::LoadString(IDS_CANNOT_FIND_STRING));
+        "FindDialog", Resources::LoadString(IDS_CANNOT_FIND_STRING));
     message.replace(QLatin1String("%s"), what);
     ThePrompter().MessageBox(message, Prompter::OK, Prompter::IconExclamation);
 }
 
-CFindDlg::CFindDlg(CTextView* view, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CFindDlg>()), m_view(view)
+FindDialog::FindDialog(CTextView* view, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::FindDialog>()), m_view(view)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -30,14 +30,14 @@ CFindDlg::CFindDlg(CTextView* view, QWidget* parent)
     CMruComboBox* history = m_ui->FindWhat;
     history->SetUp(QStringLiteral("Find\\Search String"), QStringLiteral("Search String #%d"), 8);
 
-    connect(history, &QComboBox::editTextChanged, this, &CFindDlg::UpdateButtons);
-    connect(m_ui->findNext, &QPushButton::clicked, this, &CFindDlg::OnFindNext);
-    connect(m_ui->cancel, &QPushButton::clicked, this, &CFindDlg::reject);
+    connect(history, &QComboBox::editTextChanged, this, &FindDialog::UpdateButtons);
+    connect(m_ui->findNext, &QPushButton::clicked, this, &FindDialog::OnFindNext);
+    connect(m_ui->cancel, &QPushButton::clicked, this, &FindDialog::reject);
 }
 
-CFindDlg::~CFindDlg() = default;
+FindDialog::~FindDialog() = default;
 
-void CFindDlg::InitControls()
+void FindDialog::InitControls()
 {
     m_initialised = true;
     m_ui->FindWhat->setEditText(text);
@@ -47,7 +47,7 @@ void CFindDlg::InitControls()
     UpdateButtons();
 }
 
-void CFindDlg::showEvent(QShowEvent* event)
+void FindDialog::showEvent(QShowEvent* event)
 {
     if (!m_initialised)
         InitControls();
@@ -56,7 +56,7 @@ void CFindDlg::showEvent(QShowEvent* event)
     m_ui->FindWhat->lineEdit()->selectAll();
 }
 
-void CFindDlg::ReadControls()
+void FindDialog::ReadControls()
 {
     text = m_ui->FindWhat->currentText();
     wholeWord = m_ui->matchWholeWord->isChecked();
@@ -64,18 +64,18 @@ void CFindDlg::ReadControls()
     direction = m_ui->up->isChecked() ? 0 : 1;
 }
 
-void CFindDlg::UpdateButtons()
+void FindDialog::UpdateButtons()
 {
     m_ui->findNext->setEnabled(!m_ui->FindWhat->currentText().isEmpty());
 }
 
-void CFindDlg::reject()
+void FindDialog::reject()
 {
     ReadControls();
     QDialog::reject();
 }
 
-void CFindDlg::OnFindNext()
+void FindDialog::OnFindNext()
 {
     ReadControls();
     m_ui->FindWhat->Add(text);

@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace Ui {
-class CFindDlg;
+class FindDialog;
 }
 
 class CTextView;
@@ -19,14 +19,14 @@ class CTextView;
 // The message for a search that found nothing.
 void ShowCannotFind(const QString& what);
 
-class CFindDlg : public QDialog
+class FindDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     // view may be null: then Find Next only closes the dialog.
-    explicit CFindDlg(CTextView* view, QWidget* parent = nullptr);
-    ~CFindDlg() override;
+    explicit FindDialog(CTextView* view, QWidget* parent = nullptr);
+    ~FindDialog() override;
 
     // Puts the fields into the controls; showing the dialog does it when
     // the caller has not.
@@ -47,7 +47,7 @@ private:
     void UpdateButtons();
     void OnFindNext();
 
-    std::unique_ptr<Ui::CFindDlg> m_ui;
+    std::unique_ptr<Ui::FindDialog> m_ui;
     CTextView* m_view;
     bool m_initialised = false;
 };

@@ -16,7 +16,7 @@
 #include <climits>
 #include <cstdint>
 
-CFindInFilesRunner::CFindInFilesRunner(OutputSink& output, QWidget* owner,
+FindInFilesRunner::FindInFilesRunner(OutputSink& output, QWidget* owner,
                                        const ButtonPlacer& placeStopButton)
     : QObject(owner), m_output(output), m_owner(owner),
       m_stopButton(NewStopButton(QStringLiteral("StopFindInFiles"), tr("Stop searching")))
@@ -30,10 +30,10 @@ CFindInFilesRunner::CFindInFilesRunner(OutputSink& output, QWidget* owner,
     m_drainTimer->setInterval(0);
     connect(m_drainTimer, &QTimer::timeout, this, [this] { Drain(m_drainGeneration); });
     placeStopButton(m_stopButton);
-    connect(m_stopButton, &QToolButton::clicked, this, &CFindInFilesRunner::Stop);
+    connect(m_stopButton, &QToolButton::clicked, this, &FindInFilesRunner::Stop);
 }
 
-CFindInFilesRunner::~CFindInFilesRunner()
+FindInFilesRunner::~FindInFilesRunner()
 {
     m_stop = true;
     m_listed.notify_all();
@@ -43,13 +43,13 @@ CFindInFilesRunner::~CFindInFilesRunner()
     delete m_stopButton;
 }
 
-void CFindInFilesRunner::Join()
+void FindInFilesRunner::Join()
 {
     if (m_worker.joinable())
         m_worker.join();
 }
 
-bool CFindInFilesRunner::Run(const QString& folder)
+bool FindInFilesRunner::Run(const QString& folder)
 {
     CFindInFilesDlg dialog(m_owner);
     if (!folder.isEmpty())
@@ -66,7 +66,7 @@ bool CFindInFilesRunner::Run(const QString& folder)
     return Start(options);
 }
 
-bool CFindInFilesRunner::Start(const FindInFilesOptions& options)
+bool FindInFilesRunner::Start(const FindInFilesOptions& options)
 {
     if (options.text.isEmpty() || options.root.isEmpty())
         return false;
@@ -116,7 +116,7 @@ bool CFindInFilesRunner::Start(const FindInFilesOptions& options)
     return true;
 }
 
-void CFindInFilesRunner::Stop()
+void FindInFilesRunner::Stop()
 {
     if (!m_running)
         return;
@@ -134,7 +134,7 @@ void CFindInFilesRunner::Stop()
 // Lists waiting hits for one time slice, then lets the event loop handle
 // input and painting before it goes on: a fast search can find hits quicker
 // than they can be listed.
-void CFindInFilesRunner::Drain(quint64 generation)
+void FindInFilesRunner::Drain(quint64 generation)
 {
     if (generation != m_generation || !m_running)
         return;  // a stopped search: its worker is gone
@@ -186,7 +186,7 @@ void CFindInFilesRunner::Drain(quint64 generation)
         Finish(false);
 }
 
-void CFindInFilesRunner::OnSearchDone(quint64 generation)
+void FindInFilesRunner::OnSearchDone(quint64 generation)
 {
     if (generation != m_generation || !m_running)
         return;
@@ -202,7 +202,7 @@ void CFindInFilesRunner::OnSearchDone(quint64 generation)
         Finish(false);
 }
 
-void CFindInFilesRunner::Finish(bool stopped)
+void FindInFilesRunner::Finish(bool stopped)
 {
     m_running = false;
     if (m_stopButton)

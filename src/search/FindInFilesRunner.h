@@ -25,7 +25,7 @@ class OutputSink;
 class QTimer;
 class QWidget;
 
-class CFindInFilesRunner : public QObject
+class FindInFilesRunner : public QObject
 {
     Q_OBJECT
 
@@ -34,8 +34,8 @@ public:
     // never over the list; the layout's window may delete it first.
     using ButtonPlacer = std::function<void(QToolButton* button)>;
 
-    CFindInFilesRunner(OutputSink& output, QWidget* owner, const ButtonPlacer& placeStopButton);
-    ~CFindInFilesRunner() override;
+    FindInFilesRunner(OutputSink& output, QWidget* owner, const ButtonPlacer& placeStopButton);
+    ~FindInFilesRunner() override;
 
     // Shows the dialog, its root path at folder when one is given, and
     // starts the search; false when nothing is searched.

@@ -15,8 +15,8 @@
 
 #include <string>
 
-CReplaceDlg::CReplaceDlg(CTextEditView* view, QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::CReplaceDlg>()), m_view(view)
+ReplaceDialog::ReplaceDialog(CTextEditView* view, QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::ReplaceDialog>()), m_view(view)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -26,17 +26,17 @@ CReplaceDlg::CReplaceDlg(CTextEditView* view, QWidget* parent)
     m_ui->ReplaceWith->SetUp(QStringLiteral("Find\\Replace String"),
                              QStringLiteral("Replace String #%d"), 8);
 
-    connect(m_ui->FindWhat, &QComboBox::editTextChanged, this, &CReplaceDlg::UpdateButtons);
-    connect(m_ui->ReplaceWith, &QComboBox::editTextChanged, this, &CReplaceDlg::UpdateButtons);
-    connect(m_ui->findNext, &QPushButton::clicked, this, &CReplaceDlg::OnFindNext);
-    connect(m_ui->replace, &QPushButton::clicked, this, &CReplaceDlg::OnReplace);
-    connect(m_ui->replaceAll, &QPushButton::clicked, this, &CReplaceDlg::OnReplaceAll);
-    connect(m_ui->cancel, &QPushButton::clicked, this, &CReplaceDlg::reject);
+    connect(m_ui->FindWhat, &QComboBox::editTextChanged, this, &ReplaceDialog::UpdateButtons);
+    connect(m_ui->ReplaceWith, &QComboBox::editTextChanged, this, &ReplaceDialog::UpdateButtons);
+    connect(m_ui->findNext, &QPushButton::clicked, this, &ReplaceDialog::OnFindNext);
+    connect(m_ui->replace, &QPushButton::clicked, this, &ReplaceDialog::OnReplace);
+    connect(m_ui->replaceAll, &QPushButton::clicked, this, &ReplaceDialog::OnReplaceAll);
+    connect(m_ui->cancel, &QPushButton::clicked, this, &ReplaceDialog::reject);
 }
 
-CReplaceDlg::~CReplaceDlg() = default;
+ReplaceDialog::~ReplaceDialog() = default;
 
-void CReplaceDlg::InitControls()
+void ReplaceDialog::InitControls()
 {
     m_initialised = true;
     m_ui->FindWhat->setEditText(findText);
@@ -50,7 +50,7 @@ void CReplaceDlg::InitControls()
     UpdateButtons();
 }
 
-void CReplaceDlg::showEvent(QShowEvent* event)
+void ReplaceDialog::showEvent(QShowEvent* event)
 {
     if (!m_initialised)
         InitControls();
@@ -59,7 +59,7 @@ void CReplaceDlg::showEvent(QShowEvent* event)
     m_ui->FindWhat->lineEdit()->selectAll();
 }
 
-void CReplaceDlg::ReadControls()
+void ReplaceDialog::ReadControls()
 {
     findText = m_ui->FindWhat->currentText();
     replaceText = m_ui->ReplaceWith->currentText();
@@ -68,7 +68,7 @@ void CReplaceDlg::ReadControls()
     scope = m_ui->scopeSelection->isChecked() ? 0 : 1;
 }
 
-void CReplaceDlg::UpdateButtons()
+void ReplaceDialog::UpdateButtons()
 {
     const bool can = !m_ui->FindWhat->currentText().isEmpty();
     m_ui->findNext->setEnabled(can);
@@ -76,13 +76,13 @@ void CReplaceDlg::UpdateButtons()
     m_ui->replaceAll->setEnabled(can);
 }
 
-void CReplaceDlg::reject()
+void ReplaceDialog::reject()
 {
     ReadControls();
     QDialog::reject();
 }
 
-void CReplaceDlg::Search(bool tellFailure)
+void ReplaceDialog::Search(bool tellFailure)
 {
     const std::string what = findText.toStdString();
     unsigned flags = 0;
@@ -108,7 +108,7 @@ void CReplaceDlg::Search(bool tellFailure)
     found = false;
 }
 
-bool CReplaceDlg::ReplaceFound(int deleteAction)
+bool ReplaceDialog::ReplaceFound(int deleteAction)
 {
     const std::string with = replaceText.toStdString();
     const int oldLength = int(findText.toStdString().size());
@@ -126,13 +126,13 @@ bool CReplaceDlg::ReplaceFound(int deleteAction)
     return true;
 }
 
-void CReplaceDlg::AddReplaceText()
+void ReplaceDialog::AddReplaceText()
 {
     m_ui->ReplaceWith->Add(replaceText);
     m_ui->ReplaceWith->Save();
 }
 
-void CReplaceDlg::OnFindNext()
+void ReplaceDialog::OnFindNext()
 {
     ReadControls();
     m_ui->FindWhat->Add(findText);
@@ -146,7 +146,7 @@ void CReplaceDlg::OnFindNext()
     Search();
 }
 
-void CReplaceDlg::OnReplace()
+void ReplaceDialog::OnReplace()
 {
     ReadControls();
     AddReplaceText();
@@ -159,7 +159,7 @@ void CReplaceDlg::OnReplace()
     Search();
 }
 
-void CReplaceDlg::OnReplaceAll()
+void ReplaceDialog::OnReplaceAll()
 {
     ReadControls();
     AddReplaceText();

@@ -12,18 +12,18 @@
 #include <memory>
 
 namespace Ui {
-class CReplaceDlg;
+class ReplaceDialog;
 }
 
 class CTextEditView;
 
-class CReplaceDlg : public QDialog
+class ReplaceDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit CReplaceDlg(CTextEditView* view, QWidget* parent = nullptr);
-    ~CReplaceDlg() override;
+    explicit ReplaceDialog(CTextEditView* view, QWidget* parent = nullptr);
+    ~ReplaceDialog() override;
 
     // Puts the fields into the controls; showing the dialog does it when
     // the caller has not.
@@ -62,7 +62,7 @@ private:
     bool ReplaceFound(int deleteAction);
     void Search(bool tellFailure = true);
 
-    std::unique_ptr<Ui::CReplaceDlg> m_ui;
+    std::unique_ptr<Ui::ReplaceDialog> m_ui;
     CTextEditView* m_view;
     bool m_initialised = false;
 };

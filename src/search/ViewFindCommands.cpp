@@ -19,7 +19,7 @@ const QString kFindSection = QStringLiteral("TextEditor\\Find");
 void FindWithDialog(CTextView& view)
 {
     SettingsStore& store = TheSettingsStore();
-    CFindDlg dialog(&view, &view);
+    FindDialog dialog(&view, &view);
     if (view.SearchDone()) {
         const unsigned flags = view.LastSearchFlags();
         dialog.text = QString::fromStdString(view.LastSearchText());

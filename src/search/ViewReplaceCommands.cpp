@@ -18,7 +18,7 @@ void ReplaceWithDialog(CTextEditView& view)
     if (!view.QueryEditable())
         return;
     SettingsStore& store = TheSettingsStore();
-    CReplaceDlg dialog(&view, &view);
+    ReplaceDialog dialog(&view, &view);
     dialog.matchCase = store.GetProfileInt(kReplaceSection, QStringLiteral("MatchCase"), 0) != 0;
     dialog.wholeWord = store.GetProfileInt(kReplaceSection, QStringLiteral("WholeWord"), 0) != 0;
     dialog.findText = store.GetProfileString(kReplaceSection, QStringLiteral("FindWhat"));

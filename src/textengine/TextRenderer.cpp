@@ -50,40 +50,40 @@ bool IsControl(unsigned char c)
 
 } // namespace
 
-void CTextRenderer::SetFont(const QFont& font)
+void TextRenderer::SetFont(const QFont& font)
 {
     m_font = font;
     ResetMetrics();
 }
 
-void CTextRenderer::ResetMetrics()
+void TextRenderer::ResetMetrics()
 {
     m_lineHeight = m_charWidth = -1;
     m_glyphsReady = false;
 }
 
-int CTextRenderer::LineHeight() const
+int TextRenderer::LineHeight() const
 {
     if (m_lineHeight < 0)
         m_lineHeight = std::max(1, QFontMetrics(m_font).height());
     return m_lineHeight;
 }
 
-int CTextRenderer::CharWidth() const
+int TextRenderer::CharWidth() const
 {
     if (m_charWidth < 0)
         m_charWidth = std::max(1, QFontMetrics(m_font).horizontalAdvance(QLatin1Char('X')));
     return m_charWidth;
 }
 
-QColor CTextRenderer::CurrentLineColour() const
+QColor TextRenderer::CurrentLineColour() const
 {
     // A light tint of the selection colour over the text background.
     return Blend(m_client.ColourOf(ColourLineBackground), m_client.ColourOf(ColourSelBackground),
                  12);
 }
 
-void CTextRenderer::PrepareGlyphs()
+void TextRenderer::PrepareGlyphs()
 {
     if (m_glyphsReady)
         return;
@@ -99,7 +99,7 @@ void CTextRenderer::PrepareGlyphs()
     m_glyphsReady = true;
 }
 
-CTextRenderer::LineRuns& CTextRenderer::RunsFor(std::string_view text)
+TextRenderer::LineRuns& TextRenderer::RunsFor(std::string_view text)
 {
     return text.size() > size_t(kPartialColourLength) ? m_longRuns : m_shortRuns;
 }
@@ -109,7 +109,7 @@ CTextRenderer::LineRuns& CTextRenderer::RunsFor(std::string_view text)
 // needs, with a margin, so that typing near its start does not colour ten
 // megabytes at each key; a later need further on colours it again, at least
 // twice as far.
-void CTextRenderer::ColourRuns(LineRuns& runs, int line, std::string_view text, int lineCount,
+void TextRenderer::ColourRuns(LineRuns& runs, int line, std::string_view text, int lineCount,
                                int need)
 {
     LineDrawCache& cache = runs.cache;
@@ -149,7 +149,7 @@ void CTextRenderer::ColourRuns(LineRuns& runs, int line, std::string_view text, 
     cache.colouredTo = want;
 }
 
-void CTextRenderer::ForgetRunsFrom(int line, int x)
+void TextRenderer::ForgetRunsFrom(int line, int x)
 {
     m_shortRuns.cache = {};
     const LineDrawCache kept = m_longRuns.cache;
@@ -169,7 +169,7 @@ void CTextRenderer::ForgetRunsFrom(int line, int x)
     cache.column = kept.column;
 }
 
-void CTextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
+void TextRenderer::DrawLine(QPainter& painter, const QRect& rect, int line,
                              std::string_view text, int lineCount, const Look& look)
 {
     if (line < 0) {

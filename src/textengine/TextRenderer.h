@@ -21,7 +21,7 @@
 class QPainter;
 class QRect;
 
-class CTextRenderer
+class TextRenderer
 {
 public:
     // Where the colours and the colouring of the lines come from.
@@ -50,7 +50,7 @@ public:
         bool currentLine = false;
     };
 
-    explicit CTextRenderer(Client& client) : m_client(client) {}
+    explicit TextRenderer(Client& client) : m_client(client) {}
 
     void SetFont(const QFont& font);
     // Measured again on the next use.

@@ -30,7 +30,7 @@ class CTextView : public QAbstractScrollArea,
                   public CView,
                   public TextBufferListener,
                   public LineSource,
-                  public CTextRenderer::Client
+                  public TextRenderer::Client
 {
     Q_OBJECT
 
@@ -217,7 +217,7 @@ private:
     // Caret to the start of line, nothing selected; -1 stays.
     void GoToLineStart(int line);
     void ApplyMove(TextPoint to, bool extend, bool keepIdeal = false);
-    CTextRenderer::Look LookOf(int line) const;
+    TextRenderer::Look LookOf(int line) const;
     void UpdateGutterWidth();
     void OnAutoScrollTimer();
     void StartDrag();
@@ -229,7 +229,7 @@ private:
 
     CTextBuffer* m_buffer = nullptr;
     CaretModel m_caret;
-    CTextRenderer m_renderer{*this};
+    TextRenderer m_renderer{*this};
     int m_topLine = 0;
     int m_firstColumn = 0;
     // While the start of a long line is coloured, the line as its colouring

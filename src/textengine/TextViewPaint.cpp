@@ -33,7 +33,7 @@ void CTextView::paintEvent(QPaintEvent* event)
     }
 }
 
-CTextRenderer::Look CTextView::LookOf(int line) const
+TextRenderer::Look CTextView::LookOf(int line) const
 {
     return {m_firstColumn, m_tabSize, m_caret.Selected(),
             m_highlightCurrentLine && line == m_caret.cursor.y};

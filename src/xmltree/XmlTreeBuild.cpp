@@ -12,7 +12,7 @@
 #include <atomic>
 #include <future>
 
-struct CXmlTreeBuild::Job
+struct XmlTreeBuild::Job
 {
     RowsText rows;
     QString path;
@@ -59,7 +59,7 @@ void ReturnFreedMemory()
 
 } // namespace
 
-CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& cancel)
+XmlTreeBuild::Outcome XmlTreeBuild::Build(Job& job, const std::atomic<bool>& cancel)
 {
     Outcome outcome;
     // Validation reads the snapshot beside the tree's parse, on a thread of
@@ -85,7 +85,7 @@ CXmlTreeBuild::Outcome CXmlTreeBuild::Build(Job& job, const std::atomic<bool>& c
     return outcome;
 }
 
-CXmlTreeBuild::Outcome CXmlTreeBuild::BuildIndex(Job& job, const std::atomic<bool>& cancel)
+XmlTreeBuild::Outcome XmlTreeBuild::BuildIndex(Job& job, const std::atomic<bool>& cancel)
 {
     Outcome outcome;
     XmlNodeIndexResult result;
@@ -116,7 +116,7 @@ CXmlTreeBuild::Outcome CXmlTreeBuild::BuildIndex(Job& job, const std::atomic<boo
     return outcome;
 }
 
-CXmlTreeBuild::CXmlTreeBuild(Done done, QObject* parent)
+XmlTreeBuild::XmlTreeBuild(Done done, QObject* parent)
     : QObject(parent), m_run(this, [this, done = std::move(done)](Outcome outcome) {
           m_job.reset();
           if (done)
@@ -125,9 +125,9 @@ CXmlTreeBuild::CXmlTreeBuild(Done done, QObject* parent)
 {
 }
 
-CXmlTreeBuild::~CXmlTreeBuild() = default;
+XmlTreeBuild::~XmlTreeBuild() = default;
 
-void CXmlTreeBuild::Start(RowsText rows, const QString& path, quint64 document)
+void XmlTreeBuild::Start(RowsText rows, const QString& path, quint64 document)
 {
     auto job = std::make_shared<Job>();
     job->size = rows.Text().size();
@@ -148,13 +148,13 @@ void CXmlTreeBuild::Start(RowsText rows, const QString& path, quint64 document)
     });
 }
 
-void CXmlTreeBuild::Cancel()
+void XmlTreeBuild::Cancel()
 {
     m_run.Drop();
     m_job.reset();
 }
 
-double CXmlTreeBuild::Progress() const
+double XmlTreeBuild::Progress() const
 {
     if (!m_job || m_job->size == 0)
         return 0;

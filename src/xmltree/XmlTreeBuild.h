@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-class CXmlTreeBuild : public QObject
+class XmlTreeBuild : public QObject
 {
     Q_OBJECT
 
@@ -31,8 +31,8 @@ public:
     };
     using Done = std::function<void(Outcome outcome)>;
 
-    explicit CXmlTreeBuild(Done done, QObject* parent = nullptr);
-    ~CXmlTreeBuild() override;
+    explicit XmlTreeBuild(Done done, QObject* parent = nullptr);
+    ~XmlTreeBuild() override;
 
     // Builds from rows as the document at path (empty: untitled) with the
     // given serial number; a run still going is dropped first.

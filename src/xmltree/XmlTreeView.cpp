@@ -56,8 +56,8 @@ CXMLTreeView::CXMLTreeView(QWidget* parent) : QTreeView(parent), m_empty(EmptyMo
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setModel(m_empty.get());
 
-    m_build = new CXmlTreeBuild(
-        [this](CXmlTreeBuild::Outcome outcome) {
+    m_build = new XmlTreeBuild(
+        [this](XmlTreeBuild::Outcome outcome) {
             Finish(std::move(outcome.index), std::move(outcome.row));
         },
         this);

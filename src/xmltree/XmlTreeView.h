@@ -14,7 +14,7 @@
 #include <optional>
 
 class COrvaneDoc;
-class CXmlTreeBuild;
+class XmlTreeBuild;
 class XmlNodeIndex;
 struct OutputRow;
 class QProgressBar;
@@ -82,7 +82,7 @@ private:
 
     std::unique_ptr<XmlTreeModel> m_empty;
     std::unique_ptr<XmlTreeModel> m_model;
-    CXmlTreeBuild* m_build = nullptr;
+    XmlTreeBuild* m_build = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_progressTimer = nullptr;
     QElapsedTimer m_buildClock;

@@ -111,7 +111,7 @@ TEST(WindowMenu, MoreWindowsListsEveryWindowToChooseFrom)
     QStringList listed;
     int selected = -1;
     prompter.ExpectDialog([&](QDialog& dialog) {
-        auto* select = dynamic_cast<CSelectWindowDialog*>(&dialog);
+        auto* select = dynamic_cast<SelectWindowDialog*>(&dialog);
         if (!select)
             return int(QDialog::Rejected);
         for (int row = 0; row < select->List()->count(); ++row)

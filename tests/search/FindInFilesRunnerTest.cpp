@@ -65,7 +65,7 @@ struct SearchFixture : ::testing::Test
     QTemporaryDir dir;
     COutputBar bar{store, [] { return true; }};
     QWidget owner;
-    CFindInFilesRunner search{bar, &owner,
+    FindInFilesRunner search{bar, &owner,
                               [this](QToolButton* stop) { bar.AddStripWidget(stop); }};
     ScriptedPrompter prompter;
 };
@@ -91,7 +91,7 @@ TEST_F(SearchFixture, TheDialogSearchesListsHitsInFileOrderAndRemembersItsFields
         dialog.accept();
         return int(QDialog::Accepted);
     });
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Run());
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(bar.ShownTab(), int(TabFindInFiles));
@@ -129,7 +129,7 @@ TEST_F(SearchFixture, AMissingRootGivesOnlyTheCountRowAndEmptyFieldsSearchNothin
     FindInFilesOptions options;
     options.text = QStringLiteral("x");
     options.root = dir.filePath(QStringLiteral("nowhere"));
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(Rows(), QStringList{"0 item(s) found."});
@@ -145,7 +145,7 @@ TEST_F(SearchFixture, ControlBytesInAHitLineAreShownAsSymbols)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     const QString shown =
@@ -163,7 +163,7 @@ TEST_F(SearchFixture, HitsBeyondOneListingSliceAreAllListedInOrder)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(finished.front().front().toInt(), 30001);
@@ -182,7 +182,7 @@ TEST_F(SearchFixture, HitsOnOneLineShareItsText)
     FindInFilesOptions options;
     options.text = QStringLiteral("ab");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     ASSERT_EQ(Rows().size(), 5);
@@ -202,7 +202,7 @@ TEST_F(SearchFixture, WhatCannotBeReadIsListedAfterTheHits)
     FindInFilesOptions options;
     options.text = QStringLiteral("needle");
     options.root = dir.path();
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     ASSERT_TRUE(WaitFinished(finished));
     EXPECT_EQ(finished.front().front().toInt(), 1);
@@ -229,7 +229,7 @@ TEST_F(SearchFixture, StopEndsALongSearchKeepingWhatWasFound)
     bar.resize(500, 200);
     bar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
-    QSignalSpy finished(&search, &CFindInFilesRunner::Finished);
+    QSignalSpy finished(&search, &FindInFilesRunner::Finished);
     ASSERT_TRUE(search.Start(options));
     EXPECT_TRUE(search.IsRunning());
     QToolButton& stop = *search.StopButton();

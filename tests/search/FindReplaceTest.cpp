@@ -137,7 +137,7 @@ TEST(FindCommand, FindsWrapsRemembersAndStores)
     int result = -1;
     f.prompter.ExpectDialog([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Find"));
-        EXPECT_EQ(dynamic_cast<CFindDlg&>(d).currentPos, (TextPoint{3, 1}));
+        EXPECT_EQ(dynamic_cast<FindDialog&>(d).currentPos, (TextPoint{3, 1}));
         Combo(d, "FindWhat")->setEditText(QStringLiteral("TWO"));
         Find<QCheckBox>(d, QStringLiteral("Match &whole word only"))->setChecked(true);
         Click(d, "&Find Next");
@@ -181,7 +181,7 @@ TEST(FindCommand, FailureShowsTheMessageAndKeepsTheDialogOpen)
     f.Place({1, 0});
     f.prompter.ExpectMessage(Prompter::IdOK);
     f.prompter.ExpectDialog([](QDialog& d) {
-        auto& dialog = dynamic_cast<CFindDlg&>(d);
+        auto& dialog = dynamic_cast<FindDialog&>(d);
         Combo(d, "FindWhat")->setEditText(QStringLiteral("xyz"));
         Click(d, "&Find Next");
         EXPECT_EQ(d.result(), 0);
@@ -260,7 +260,7 @@ TEST(FindCommand, PreparesFromTheSettingsThenFromTheLastSearch)
     f.Select({4, 0}, {3, 1});
     f.prompter.ExpectDialog([](QDialog& d) {
         EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("two"));
-        EXPECT_EQ(dynamic_cast<CFindDlg&>(d).currentPos, (TextPoint{3, 1}));
+        EXPECT_EQ(dynamic_cast<FindDialog&>(d).currentPos, (TextPoint{3, 1}));
         Click(d, "Cancel");
         return d.result();
     });
@@ -411,7 +411,7 @@ TEST(FindReplace, ReplaceAllOverTheWholeFileStartsAtTheTopWhereverTheCaretIs)
             if (c.findFirst)
                 Click(d, "&Find Next");
             Click(d, "Replace &All");
-            replaced = dynamic_cast<CReplaceDlg&>(d).replacedCount;
+            replaced = dynamic_cast<ReplaceDialog&>(d).replacedCount;
             Click(d, "Cancel");
             return d.result();
         });
@@ -437,7 +437,7 @@ TEST(FindReplace, ReplaceAllIsOneUndoStepBeyondTheHistorysLimit)
         Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
         Combo(d, "ReplaceWith")->setEditText(QStringLiteral("dog"));
         Click(d, "Replace &All");
-        EXPECT_EQ(dynamic_cast<CReplaceDlg&>(d).replacedCount, 600);
+        EXPECT_EQ(dynamic_cast<ReplaceDialog&>(d).replacedCount, 600);
         Click(d, "Cancel");
         return d.result();
     });
@@ -455,7 +455,7 @@ TEST(FindReplace, SearchDoesNotWrapButStartsOverAfterAFailure)
     f.Place({4, 0});
     f.prompter.ExpectMessage(Prompter::IdOK);
     f.prompter.ExpectDialog([&f](QDialog& d) {
-        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        auto& dialog = dynamic_cast<ReplaceDialog&>(d);
         Combo(d, "FindWhat")->setEditText(QStringLiteral("cat"));
         Combo(d, "ReplaceWith")->setEditText(QStringLiteral("dog"));
         Click(d, "&Find Next");
@@ -483,7 +483,7 @@ TEST(FindReplace, SelectionScopeFollowsTheReplacements)
     f.Select({0, 0}, {12, 0});
     f.prompter.ExpectMessage(Prompter::IdOK);
     f.prompter.ExpectDialog([](QDialog& d) {
-        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        auto& dialog = dynamic_cast<ReplaceDialog&>(d);
         QRadioButton* selection = Find<QRadioButton>(d, QStringLiteral("&Selection"));
         EXPECT_TRUE(selection->isEnabled());
         EXPECT_TRUE(selection->isChecked());
@@ -554,7 +554,7 @@ TEST(FindReplace, PreparesFromTheSettingsAndOffersTheSelectionOnlyWithOne)
     f.Place({1, 1});
 
     f.prompter.ExpectDialog([](QDialog& d) {
-        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        auto& dialog = dynamic_cast<ReplaceDialog&>(d);
         EXPECT_EQ(Combo(d, "FindWhat")->currentText(), QStringLiteral("two"));
         EXPECT_EQ(Combo(d, "ReplaceWith")->currentText(), QStringLiteral("2"));
         EXPECT_TRUE(Find<QCheckBox>(d, QStringLiteral("Match &case"))->isChecked());
@@ -578,7 +578,7 @@ TEST(FindReplace, PreparesFromTheSettingsAndOffersTheSelectionOnlyWithOne)
 
     f.Select({7, 0}, {4, 0});
     f.prompter.ExpectDialog([](QDialog& d) {
-        auto& dialog = dynamic_cast<CReplaceDlg&>(d);
+        auto& dialog = dynamic_cast<ReplaceDialog&>(d);
         EXPECT_TRUE(Find<QRadioButton>(d, QStringLiteral("&Selection"))->isChecked());
         EXPECT_EQ(dialog.blockBegin, (TextPoint{4, 0}));
         EXPECT_EQ(dialog.blockEnd, (TextPoint{7, 0}));
