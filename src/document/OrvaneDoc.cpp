@@ -3,7 +3,7 @@
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
 #include "document/GoToLine.h"
-#include "document/XmlValidationRun.h"
+#include "xml/XmlValidationRun.h"
 #include "framework/DocTemplate.h"
 #include "framework/Prompter.h"
 #include "framework/View.h"

@@ -4,11 +4,11 @@
 // window's caption and view tabs in step with its path and states.
 
 #include "document/DocTextBuffer.h"
-#include "document/ProjectLink.h"
+#include "framework/ProjectLink.h"
 #include "document/ViewKind.h"
 #include "framework/Document.h"
 #include "syntax/Colouring.h"
-#include "textengine/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 
 #include "document/ChildFrame.h"
 #include "document/DocumentServices.h"
-#include "document/XmlLineRows.h"
-#include "document/XmlValidationRun.h"
+#include "xml/XmlLineRows.h"
+#include "xml/XmlValidationRun.h"
 #include "framework/OutputSink.h"
 #include "textengine/TextView.h"
 

@@ -5,8 +5,8 @@
 #include "framework/Prompter.h"
 #include "project/ProjectItem.h"
 #include "project/Workspace.h"
-#include "textengine/FileReplace.h"
-#include "textengine/PosixFile.h"
+#include "files/FileReplace.h"
+#include "files/PosixFile.h"
 #include "xml/XmlLibrary.h"
 
 #include <QFile>

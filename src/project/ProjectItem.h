@@ -3,7 +3,7 @@
 // on disk. A folder owns its sub-folders and files in the order they were
 // attached; a file may be linked to the open document that shows it.
 
-#include "document/ProjectLink.h"
+#include "framework/ProjectLink.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // change is reported to the attached listeners.
 
 #include "textengine/EditContext.h"
-#include "textengine/FileIdentity.h"
+#include "files/FileIdentity.h"
 #include "textengine/LineEndStyle.h"
 #include "textengine/LineStore.h"
 #include "textengine/TextPoint.h"

@@ -1,6 +1,6 @@
 // Loading a buffer from a file.
 
-#include "textengine/PosixFile.h"
+#include "files/PosixFile.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextFileLoader.h"
 

@@ -3,8 +3,8 @@
 
 #include "textengine/TextBuffer.h"
 
-#include "textengine/FileReplace.h"
-#include "textengine/PosixFile.h"
+#include "files/FileReplace.h"
+#include "files/PosixFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "xmltree/XmlTreeBuild.h"
 
-#include "document/XmlResultRow.h"
+#include "xml/XmlResultRow.h"
 #include "xml/XmlNodeIndexBuilder.h"
 #include "xml/XmlValidation.h"
 

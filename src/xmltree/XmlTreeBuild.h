@@ -5,7 +5,7 @@
 // the built tree costs less than the text it shows. Starting again or
 // cancelling drops the run; its result reaches only a build that still exists.
 
-#include "document/XmlLineRows.h"
+#include "xml/XmlLineRows.h"
 #include "framework/OutputSink.h"
 #include "framework/WorkerRun.h"
 #include "xml/XmlNodeIndex.h"

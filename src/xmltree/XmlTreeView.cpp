@@ -2,8 +2,8 @@
 
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
-#include "document/XmlLineRows.h"
-#include "document/XmlResultRow.h"
+#include "xml/XmlLineRows.h"
+#include "xml/XmlResultRow.h"
 #include "framework/OutputSink.h"
 #include "framework/Prompter.h"
 #include "resources/commands.h"

@@ -6,8 +6,8 @@
 #include "EditorFixture.h"
 #include "WaitUntil.h"
 
-#include "document/PreviewFolder.h"
-#include "document/PreviewMime.h"
+#include "preview/PreviewFolder.h"
+#include "preview/PreviewMime.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"
 

@@ -4,7 +4,7 @@
 #include "FileBytes.h"
 
 #include "resources/commands.h"
-#include "textengine/SaveFileHooks.h"
+#include "files/SaveFileHooks.h"
 
 #include <QDir>
 

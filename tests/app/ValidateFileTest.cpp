@@ -3,7 +3,7 @@
 #include "TextPointPrinting.h"
 #include "WaitUntil.h"
 
-#include "document/XmlResultRow.h"
+#include "xml/XmlResultRow.h"
 #include "framework/OutputSink.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"

@@ -6,7 +6,7 @@
 #include "TextPointPrinting.h"
 #include "WaitUntil.h"
 
-#include "document/XmlLineRows.h"
+#include "xml/XmlLineRows.h"
 #include "output/OutputBar.h"
 #include "resources/commands.h"
 #include "textengine/TextView.h"

@@ -3,7 +3,7 @@
 // asked. The editor's document class does not offer this side yet, and the
 // model needs no more of a document than this.
 
-#include "document/ProjectLink.h"
+#include "framework/ProjectLink.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // while it is written, folders that take no new file, files with several
 // names or mounted into place, and writes that fail half-way.
 
-#include "textengine/SaveBackup.h"
-#include "textengine/SaveFileHooks.h"
+#include "files/SaveBackup.h"
+#include "files/SaveFileHooks.h"
 #include "textengine/TextBuffer.h"
 
 #include "FileBytes.h"

@@ -2,7 +2,7 @@
 // The "XML Output" row that tells a validation's result, with the error's
 // line as the user sees it in the document's rows.
 
-#include "document/XmlLineRows.h"
+#include "xml/XmlLineRows.h"
 #include "framework/OutputSink.h"
 
 #include <QString>

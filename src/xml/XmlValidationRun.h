@@ -3,7 +3,7 @@
 // so a large document never holds up the window. Starting again drops the
 // run before it; the result reaches only a runner that still exists.
 
-#include "document/XmlLineRows.h"
+#include "xml/XmlLineRows.h"
 #include "framework/OutputSink.h"
 #include "framework/WorkerRun.h"
 

@@ -3,7 +3,7 @@
 // old or the new text on disk, and nobody gains a look at the new text that
 // the old file did not give them.
 
-#include "textengine/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <QByteArray>
 #include <QString>

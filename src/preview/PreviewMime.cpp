@@ -1,4 +1,4 @@
-#include "document/PreviewMime.h"
+#include "preview/PreviewMime.h"
 
 #include <QFile>
 #include <QMimeDatabase>

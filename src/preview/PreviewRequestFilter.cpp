@@ -1,6 +1,6 @@
-#include "document/PreviewRequestFilter.h"
+#include "preview/PreviewRequestFilter.h"
 
-#include "document/PreviewMime.h"
+#include "preview/PreviewMime.h"
 
 #include <utility>
 

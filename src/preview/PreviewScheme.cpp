@@ -1,7 +1,7 @@
-#include "document/PreviewScheme.h"
+#include "preview/PreviewScheme.h"
 
-#include "document/PreviewMime.h"
-#include "document/PreviewRequestFilter.h"
+#include "preview/PreviewMime.h"
+#include "preview/PreviewRequestFilter.h"
 
 #include <QCoreApplication>
 #include <QFile>

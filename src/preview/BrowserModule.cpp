@@ -1,7 +1,7 @@
 // The entry the editor looks up when it loads the preview on first use.
 
-#include "document/BrowserView.h"
-#include "document/PreviewScheme.h"
+#include "preview/BrowserView.h"
+#include "preview/PreviewScheme.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "textengine/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

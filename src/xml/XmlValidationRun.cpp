@@ -1,6 +1,6 @@
-#include "document/XmlValidationRun.h"
+#include "xml/XmlValidationRun.h"
 
-#include "document/XmlResultRow.h"
+#include "xml/XmlResultRow.h"
 
 XmlValidationRun::XmlValidationRun(Done done, QObject* parent)
     : QObject(parent),

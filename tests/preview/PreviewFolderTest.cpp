@@ -2,7 +2,7 @@
 // else could have made or entered it, one folder per document, and only this
 // process's copies removed at exit.
 
-#include "document/PreviewFolder.h"
+#include "preview/PreviewFolder.h"
 
 #include <QDir>
 #include <QFile>

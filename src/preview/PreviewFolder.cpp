@@ -1,4 +1,4 @@
-#include "document/PreviewFolder.h"
+#include "preview/PreviewFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,7 @@
 // readable by the page's scripts. Works at any size, unlike content handed
 // to the engine directly.
 
-#include "document/PreviewMime.h"
+#include "preview/PreviewMime.h"
 
 #include <QString>
 #include <QUrl>

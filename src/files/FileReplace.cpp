@@ -1,7 +1,7 @@
-#include "textengine/FileReplace.h"
+#include "files/FileReplace.h"
 
-#include "textengine/PosixFile.h"
-#include "textengine/SaveFileHooks.h"
+#include "files/PosixFile.h"
+#include "files/SaveFileHooks.h"
 
 #include <QRandomGenerator>
 

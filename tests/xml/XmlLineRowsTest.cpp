@@ -1,4 +1,4 @@
-#include "document/XmlLineRows.h"
+#include "xml/XmlLineRows.h"
 
 #include <gtest/gtest.h>
 

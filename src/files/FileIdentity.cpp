@@ -1,4 +1,4 @@
-#include "textengine/FileIdentity.h"
+#include "files/FileIdentity.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "textengine/SaveBackup.h"
+#include "files/SaveBackup.h"
 
 #include <QStringBuilder>
 

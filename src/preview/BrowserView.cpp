@@ -1,9 +1,9 @@
-#include "document/BrowserView.h"
+#include "preview/BrowserView.h"
 
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
-#include "document/PreviewFolder.h"
-#include "document/PreviewScheme.h"
+#include "preview/PreviewFolder.h"
+#include "preview/PreviewScheme.h"
 #include "framework/PathHelpers.h"
 
 #include <QCoreApplication>

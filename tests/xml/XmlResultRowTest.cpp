@@ -1,4 +1,4 @@
-#include "document/XmlResultRow.h"
+#include "xml/XmlResultRow.h"
 
 #include "xml/XmlValidation.h"
 

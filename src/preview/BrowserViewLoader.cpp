@@ -1,4 +1,4 @@
-#include "document/BrowserViewLoader.h"
+#include "preview/BrowserViewLoader.h"
 
 #include "document/DocumentServices.h"
 

@@ -2,11 +2,11 @@
 // file, a file mounted into place, a file with several names. The file is
 // overwritten where it is, behind a private backup copy of its old text.
 
-#include "textengine/FileReplace.h"
+#include "files/FileReplace.h"
 
-#include "textengine/PosixFile.h"
-#include "textengine/SaveBackup.h"
-#include "textengine/SaveFileHooks.h"
+#include "files/PosixFile.h"
+#include "files/SaveBackup.h"
+#include "files/SaveFileHooks.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "textengine/SaveFileHooks.h"
+#include "files/SaveFileHooks.h"
 
 SaveFileHooks& TheSaveFileHooks()
 {

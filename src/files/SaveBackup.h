@@ -3,7 +3,7 @@
 // the user's cache folder ($XDG_CACHE_HOME/orvane/backup, folder 0700, file
 // 0600) until the new text is safely on disk, and copied back when it is not.
 
-#include "textengine/PosixFile.h"
+#include "files/PosixFile.h"
 
 #include <QByteArray>
 
