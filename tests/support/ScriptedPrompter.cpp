@@ -1,6 +1,5 @@
 #include "ScriptedPrompter.h"
 
-#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -83,14 +82,3 @@ QString ScriptedPrompter::AskFolder(QWidget*, const QString& title, const QStrin
     return folder;
 }
 
-int ScriptedPrompter::RunDialog(QDialog& dialog)
-{
-    m_seenDialogs.push_back(dialog.windowTitle());
-    if (m_dialogs.empty()) {
-        ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
-        return QDialog::Rejected;
-    }
-    auto script = std::move(m_dialogs.front());
-    m_dialogs.pop_front();
-    return script(dialog);
-}
