@@ -164,8 +164,8 @@ void CEditorApp::RegisterProjectCommands()
                 },
                 [](const Workspace& w) { return w.CanRenameCurrent(); });
     }
-    for (int i = 0; i < MoveToHandled; ++i) {
-        command(MoveToFirstId + i, [i](Workspace& w) { w.MoveToProject(i); },
+    for (int i = 0; i < kMoveToProjectCommands; ++i) {
+        command(ID_EXPLORER_MOVE_TO_PROJECT_FIRST + i, [i](Workspace& w) { w.MoveToProject(i); },
                 [i](const Workspace& w) { return w.CanMoveToProject(i); });
     }
     command(ID_TOOLS_OPEN_IN_DEFAULT_VIEWER, [](Workspace& w) { w.OpenInDefaultViewer(); },

@@ -8,8 +8,6 @@
 
 namespace {
 
-// Ids 32866 to 32872 move to a project; 32873 belongs to another command.
-constexpr int kMoveCommands = 7;
 
 } // namespace
 
@@ -26,7 +24,7 @@ void MoveToMenu::Rebuild()
         const int id = action->data().toInt();
         if (action->property("moveTo").toBool()
             || (id >= ID_EXPLORER_MOVE_TO_PROJECT_FIRST
-                && id < ID_EXPLORER_MOVE_TO_PROJECT_FIRST + kMoveCommands)) {
+                && id < ID_EXPLORER_MOVE_TO_PROJECT_FIRST + kMoveToProjectCommands)) {
             m_popup.removeAction(action);
             if (action->property("moveTo").toBool())
                 action->deleteLater();
@@ -35,7 +33,7 @@ void MoveToMenu::Rebuild()
     const QStringList names = m_projects ? m_projects() : QStringList();
     for (int i = 0; i < names.size(); ++i) {
         QAction* action = nullptr;
-        if (i < kMoveCommands) {
+        if (i < kMoveToProjectCommands) {
             action = m_commands.Action(ID_EXPLORER_MOVE_TO_PROJECT_FIRST + i);
             action->setText(names[i]);
         } else {

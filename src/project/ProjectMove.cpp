@@ -1,6 +1,8 @@
 // Moving files and folders between folders and projects.
 #include "project/Workspace.h"
 
+#include "resources/commands.h"
+
 bool Workspace::MoveToProject(int index)
 {
     if (!CanMoveToProject(index))
@@ -11,7 +13,7 @@ bool Workspace::MoveToProject(int index)
 bool Workspace::CanMoveToProject(int index) const
 {
     return currentItem && currentItem->kind != KindProject && index >= 0
-           && index < MoveToHandled && size_t(index) < projects.size();
+           && index < kMoveToProjectCommands && size_t(index) < projects.size();
 }
 
 bool Workspace::MoveItem(CProjectItem* node, CProjectFolder* destination)

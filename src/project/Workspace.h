@@ -40,11 +40,6 @@ enum AddMode { AddAttach = 0, AddCopy = 1, AddMove = 2 };
 // put the old label back.
 enum class RenameResult { Renamed, Unchanged, Failed, Refused };
 
-// The "Move to" entries: one command id per open project, from the first;
-// only the first MoveToHandled of them can be chosen.
-constexpr int MoveToFirstId = 32866;
-constexpr int MoveToHandled = 7;
-
 // What File and Project Properties show: a message box's text and icon.
 struct ItemProperties
 {

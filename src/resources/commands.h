@@ -105,3 +105,6 @@ constexpr int ID_EDIT_GOTO_BOOKMARK_LAST = ID_EDIT_GOTO_BOOKMARK_9;
 // shares its number with ID_XML_TREE_EDIT_NAME.
 constexpr int ID_EXPLORER_MOVE_TO_PROJECT_HANDLED_LAST = 32872;
 constexpr int ID_EXPLORER_MOVE_TO_PROJECT_LAST = 32873;
+// How many projects the "Move to" entries can move to.
+constexpr int kMoveToProjectCommands =
+    ID_EXPLORER_MOVE_TO_PROJECT_HANDLED_LAST - ID_EXPLORER_MOVE_TO_PROJECT_FIRST + 1;

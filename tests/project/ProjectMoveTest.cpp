@@ -1,5 +1,6 @@
 // Moving files and folders between folders and projects.
 #include "ProjectOpsFixture.h"
+#include "resources/commands.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(ProjectMoveTest, OnlyTheFirstSevenProjectsCanBeChosen)
     ASSERT_EQ(workspace.projects.size(), 8u);
     workspace.SelectItem(file);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(workspace.CanMoveToProject(i), i < MoveToHandled) << i;
+        EXPECT_EQ(workspace.CanMoveToProject(i), i < kMoveToProjectCommands) << i;
     EXPECT_FALSE(workspace.MoveToProject(7));
     EXPECT_EQ(file->parent, project);
 
