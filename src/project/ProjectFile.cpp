@@ -15,6 +15,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -195,7 +196,7 @@ bool CProject::WriteProjectFile(const QString& filePath)
         QString text;
         try {
             text = ProjectFileText(*this);
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
             ThePrompter().MessageBox(QStringLiteral("Error in recursive GenerateXML()"),
                                      Prompter::OK, Prompter::IconExclamation);
             return false;
@@ -218,7 +219,7 @@ bool CProject::WriteProjectFile(const QString& filePath)
             QFile::encodeName(filePath),
             [&content](int fd) { return WriteAll(fd, content.constData(), size_t(content.size())); });
         return outcome.error == 0;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         if (workspace)
             workspace->ReportError(
                 QStringLiteral("Unexpected error occured while saving project."));
@@ -271,7 +272,7 @@ bool CProject::ReadProjectFile(const QString& filePath, OutputRow& row, int* ski
         if (skippedParts)
             *skippedParts = skipped;
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return fail("Error (Exception)");
     }
 }

@@ -7,6 +7,8 @@
 #include "project/ProjectOperation.h"
 #include "project/WorkspaceView.h"
 
+#include <new>
+
 namespace {
 
 // A file listed twice in one folder is one file on disk: the later entries
@@ -72,7 +74,7 @@ bool Workspace::NewProject()
             m_services.addRecentProject(filePath);
         row.Finish(ImageSuccess, QStringLiteral("Success"));
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         row.Finish(ImageError, QStringLiteral("Error (Exception)"));
         return false;
     }
@@ -141,7 +143,7 @@ bool Workspace::CloseProject(CProject* project)
         if (!projects.empty())
             SetActiveProject(projects.front().get());
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }

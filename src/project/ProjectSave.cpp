@@ -7,6 +7,8 @@
 #include "project/ProjectOperation.h"
 #include "project/WorkspaceView.h"
 
+#include <new>
+
 namespace {
 
 void RehomeFolder(CProjectFolder& folder, CProject& project, WorkspaceView* view)
@@ -64,7 +66,7 @@ bool Workspace::LoadProject(const QString& named)
                                 .arg(path)
                                 .arg(skipped));
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         row.Finish(ImageError, QStringLiteral("Error (Exception)"));
         return false;
     }
@@ -122,7 +124,7 @@ bool CProject::SaveProjectAs()
         }
         RehomeNodes();
         return written;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "project/WorkspaceView.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -143,7 +144,7 @@ bool Workspace::RemoveItem(CProjectItem* node, bool keepDocument)
         if (owner && owner != node)
             owner->MarkModified(true);
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }
@@ -225,7 +226,7 @@ CProjectFile* Workspace::AddOpenDocument(ProjectDocument* document)
         SetActiveProject(MiscFiles);
         MiscFiles->MarkModified(true);
         return file;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         ThePrompter().MessageBox(QStringLiteral("Error in LoadFile()"), Prompter::OK,
                                  Prompter::IconExclamation);
         return nullptr;

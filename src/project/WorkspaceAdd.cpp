@@ -7,6 +7,8 @@
 #include "project/FileTransfer.h"
 #include "project/WorkspaceView.h"
 
+#include <new>
+
 namespace {
 
 // The length of the node's FullPath, without building it: most files of a
@@ -53,7 +55,7 @@ bool Workspace::AddItem(std::unique_ptr<CProjectItem>& node, CProjectFolder* des
         if (m_view && destination->treeNode)
             m_view->ExpandEntry(*destination);
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         ReportError(QStringLiteral("Unexpected Error (Exception)"));
         return false;
     }

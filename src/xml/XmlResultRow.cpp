@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <exception>
+
 namespace {
 
 QString tr(const char* text)
@@ -108,7 +110,7 @@ ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 documen
     XmlValidationResult result;
     try {
         result = ValidateXml(rows.Text(), documentPath, &cancel, maxErrors);
-    } catch (...) {
+    } catch (const std::exception&) {
         return cancel ? nullptr : one(XmlParserFailureRow());
     }
     if (result.cancelled || cancel)
@@ -117,7 +119,7 @@ ValidatedRows(const RowsText& rows, const QString& documentPath, quint64 documen
         if (maxErrors <= 0)
             return one(XmlResultRow(result, rows, documentPath, document));
         return std::make_shared<Rows>(XmlResultRows(result, rows, documentPath, document));
-    } catch (...) {
+    } catch (const std::exception&) {
         return one(XmlErrorReadFailureRow());
     }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <future>
 
 struct XmlTreeBuild::Job
@@ -71,7 +72,7 @@ XmlTreeBuild::Outcome XmlTreeBuild::Build(Job& job, const std::atomic<bool>& can
             // tree alone must not pass for valid.
             validation = std::async(std::launch::async, ValidatedRow, std::cref(job.rows),
                                     std::cref(job.path), job.document, std::cref(cancel));
-    } catch (...) {
+    } catch (const std::exception&) {
         // Without a thread the tree is still built; its row then claims less.
     }
     outcome = BuildIndex(job, cancel);
@@ -93,7 +94,7 @@ XmlTreeBuild::Outcome XmlTreeBuild::BuildIndex(Job& job, const std::atomic<bool>
         CountingSource source(job.rows.Text(), job.read);
         // Streamed, so that no value points into the snapshot.
         result = BuildXmlNodeIndex(source, job.path, &cancel, job.size);
-    } catch (...) {
+    } catch (const std::exception&) {
         outcome.row = XmlOutputRow(ImageError, tr("Error (Exception)"));
         return outcome;
     }
@@ -110,7 +111,7 @@ XmlTreeBuild::Outcome XmlTreeBuild::BuildIndex(Job& job, const std::atomic<bool>
         XmlValidationResult failed;
         failed.error = result.error;
         outcome.row = XmlResultRow(failed, job.rows, job.path, job.document);
-    } catch (...) {
+    } catch (const std::exception&) {
         outcome.row = XmlErrorReadFailureRow();
     }
     return outcome;
