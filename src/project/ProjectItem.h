@@ -19,6 +19,14 @@ struct OutputRow;
 // Numeric: the explorer's sort and the menus test them.
 enum ItemKind { KindFile = 1, KindProject = 2, KindFolder = 3 };
 
+// What a view shows a node as. The model only holds it for the view, which
+// knows its own kind of entry.
+class ProjectViewEntry
+{
+protected:
+    ~ProjectViewEntry() = default;
+};
+
 class CProjectItem
 {
 public:
@@ -33,7 +41,7 @@ public:
     // Miscellaneous Files and new untitled files.
     QString path;
     // The explorer's entry for the node; null while not shown. Not owned.
-    void* treeNode = nullptr;
+    ProjectViewEntry* treeNode = nullptr;
     CProjectFolder* parent = nullptr;  // null for a project
     CProject* project = nullptr;       // a project points to itself
     int kind = KindFile;

@@ -110,7 +110,7 @@ CProjectItem* CProjectTreeCtrl::NodeOf(const QTreeWidgetItem* entry)
 
 QTreeWidgetItem* CProjectTreeCtrl::EntryOf(const CProjectItem& node)
 {
-    return static_cast<QTreeWidgetItem*>(node.treeNode);
+    return static_cast<ProjectEntry*>(node.treeNode);
 }
 
 void CProjectTreeCtrl::SetRedrawNested(bool on)

@@ -5,14 +5,15 @@
 // name, and dragging nodes with a highlighted target that opens after a
 // pause and scrolling near the edges.
 
+#include "project/ProjectItem.h"
+
 #include <QBasicTimer>
 #include <QTreeWidget>
 
-class CProjectItem;
 class QMimeData;
 
 // An entry knows its node and sorts as the explorer lists nodes.
-class ProjectEntry : public QTreeWidgetItem
+class ProjectEntry : public QTreeWidgetItem, public ProjectViewEntry
 {
 public:
     explicit ProjectEntry(CProjectItem& node);

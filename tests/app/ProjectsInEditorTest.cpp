@@ -217,7 +217,7 @@ TEST_F(EditorFixture, OpenAndFindInFilesStartBesideTheActiveDocumentOrProjectNod
     CProject* project = Space().activeProject;
     ASSERT_NE(project, nullptr);
     CProjectTreeCtrl* tree = TheMainFrame()->ProjectBar()->Tree();
-    tree->setCurrentItem(static_cast<QTreeWidgetItem*>(project->treeNode));
+    tree->setCurrentItem(CProjectTreeCtrl::EntryOf(*project));
     tree->setFocus();
     Settle();
     ASSERT_EQ(Space().currentItem, project);
@@ -237,7 +237,7 @@ TEST_F(EditorFixture, RenamingAFileWithF2TypingAndEnterRenamesItAndSaysNothingEl
     ASSERT_EQ(project->files.size(), 1u);
     CProjectFile* node = project->files.front().get();
     CProjectTreeCtrl* tree = TheMainFrame()->ProjectBar()->Tree();
-    tree->setCurrentItem(static_cast<QTreeWidgetItem*>(node->treeNode));
+    tree->setCurrentItem(CProjectTreeCtrl::EntryOf(*node));
     tree->setFocus();
     Settle();
 

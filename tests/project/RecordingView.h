@@ -30,9 +30,14 @@ public:
     QStringList calls;
 
 private:
+    // The one entry every shown node gets here.
+    struct Entry : ProjectViewEntry
+    {
+    };
+
     void MarkShown(CProjectItem& node)
     {
-        node.treeNode = this;
+        node.treeNode = &m_entry;
         if (node.kind == KindFile)
             return;
         auto& folder = static_cast<CProjectFolder&>(node);
@@ -41,4 +46,6 @@ private:
         for (const auto& file : folder.files)
             MarkShown(*file);
     }
+
+    Entry m_entry;
 };
