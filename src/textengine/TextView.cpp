@@ -59,7 +59,7 @@ void CTextView::ResetView()
     m_renderer.ForgetColouring();
     m_widths.Reset();
     m_columnWalk = {};
-    m_topLine = m_firstColumn = 0;
+    m_geometry.topLine = m_geometry.firstColumn = 0;
     m_caret.Reset();
     m_tabSize = 4;
     m_hasBookmarks = false;
@@ -218,9 +218,9 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
 
     if (context) {
         m_caret.Adjust(*context);
-        TextPoint top{0, m_topLine};
+        TextPoint top{0, m_geometry.topLine};
         context->AdjustPoint(top);
-        m_topLine = std::clamp(top.y, 0, count - 1);
+        m_geometry.topLine = std::clamp(top.y, 0, count - 1);
         UpdateCaret();
     }
 
@@ -246,14 +246,14 @@ void CTextView::OnBufferChanged(TextBufferListener*, const EditContext* context,
 int CTextView::GetScreenLines() const
 {
     if (m_screenLines < 0)
-        m_screenLines = viewport()->height() / GetLineHeight();
+        m_screenLines = TextViewGeometry::ScreenLines(viewport()->height(), GetLineHeight());
     return m_screenLines;
 }
 
 int CTextView::GetScreenChars() const
 {
     if (m_screenChars < 0)
-        m_screenChars = std::max(0, (viewport()->width() - TextLeft()) / GetCharWidth());
+        m_screenChars = m_geometry.ScreenChars(viewport()->width(), GetCharWidth());
     return m_screenChars;
 }
 
@@ -278,16 +278,14 @@ void CTextView::SetFont(const QFont& font)
 
 QPoint CTextView::TextToClient(TextPoint point) const
 {
-    return {GetCharWidth() * (ExpandedColumn(point) - m_firstColumn) + TextLeft(),
-            GetLineHeight() * (point.y - m_topLine)};
+    return m_geometry.CellToClient(point.y, ExpandedColumn(point),
+                                   {GetCharWidth(), GetLineHeight()});
 }
 
 TextPoint CTextView::ClientToText(QPoint pixel) const
 {
-    const int line = std::clamp(pixel.y() / GetLineHeight() + m_topLine, 0, LineCount() - 1);
-    const int dx = pixel.x() - TextLeft();
-    // Integer division rounds towards zero; left of the text is column 0.
-    const int column = std::max(0, (dx < 0 ? 0 : dx / GetCharWidth()) + m_firstColumn);
+    const auto [line, column] =
+        m_geometry.ClientToCell(pixel, {GetCharWidth(), GetLineHeight()}, LineCount());
     return {TextCells::ByteAtColumn(Line(line), column, m_tabSize), line};
 }
 
@@ -316,17 +314,17 @@ void CTextView::RecalcVertScrollBar()
     const int count = LineCount();
     const int screen = GetScreenLines();
     const QSignalBlocker blocker(bar);
-    if (screen >= count && m_topLine > 0) {
-        m_topLine = 0;
+    if (screen >= count && m_geometry.topLine > 0) {
+        m_geometry.topLine = 0;
         viewport()->update();
         UpdateCaret();
     }
     // The bottom position leaves one empty row under the last line.
     const int maximum = count > screen ? count - screen + 1 : 0;
-    bar->setRange(0, std::max(maximum, m_topLine));
+    bar->setRange(0, std::max(maximum, m_geometry.topLine));
     bar->setPageStep(std::max(1, screen - 1));
     bar->setSingleStep(1);
-    bar->setValue(m_topLine);
+    bar->setValue(m_geometry.topLine);
     bar->setEnabled(count > screen);
 }
 
@@ -336,16 +334,16 @@ void CTextView::RecalcHorzScrollBar()
     const int longest = GetMaxLineLength();
     const int screen = GetScreenChars();
     const QSignalBlocker blocker(bar);
-    if (screen >= longest && m_firstColumn > 0) {
-        m_firstColumn = 0;
+    if (screen >= longest && m_geometry.firstColumn > 0) {
+        m_geometry.firstColumn = 0;
         viewport()->update();
         UpdateCaret();
     }
     const int maximum = longest > screen ? longest - screen + 1 : 0;
-    bar->setRange(0, std::max(maximum, m_firstColumn));
+    bar->setRange(0, std::max(maximum, m_geometry.firstColumn));
     bar->setPageStep(std::max(1, screen - 1));
     bar->setSingleStep(1);
-    bar->setValue(m_firstColumn);
+    bar->setValue(m_geometry.firstColumn);
     bar->setEnabled(longest > screen);
 }
 
@@ -353,10 +351,10 @@ void CTextView::scrollContentsBy(int dx, int dy)
 {
     const int top = verticalScrollBar()->value();
     const int first = horizontalScrollBar()->value();
-    const int lines = top - m_topLine;
-    const int columns = first - m_firstColumn;
-    m_topLine = top;
-    m_firstColumn = first;
+    const int lines = top - m_geometry.topLine;
+    const int columns = first - m_geometry.firstColumn;
+    m_geometry.topLine = top;
+    m_geometry.firstColumn = first;
     if (lines != 0)
         viewport()->scroll(0, -lines * GetLineHeight());
     if (columns != 0) {
@@ -398,33 +396,20 @@ void CTextView::ScrollToChar(int column)
 
 void CTextView::EnsureVisible(TextPoint point)
 {
-    const int screenLines = std::max(GetScreenLines(), 1);
-    int top = m_topLine;
-    if (point.y < top)
-        top = point.y;
-    else if (point.y > top + screenLines - 1)
-        top = point.y - screenLines + 1;
-    top = std::clamp(top, 0, LineCount() - 1);
-    if (top != m_topLine)
+    const int top = m_geometry.TopLineShowing(point.y, GetScreenLines(), LineCount());
+    if (top != m_geometry.topLine)
         ScrollToLine(top);
-
-    const int column = ExpandedColumn(point);
-    const int screenChars = GetScreenChars();
-    int first = m_firstColumn;
-    if (column < first)
-        first = column;
-    else if (column > first + screenChars)
-        first = column - screenChars;
-    first = std::clamp(first, 0, std::max(GetMaxLineLength() - 1, 0));
-    if (first != m_firstColumn)
+    const int first = m_geometry.FirstColumnShowing(ExpandedColumn(point), GetScreenChars(),
+                                                    GetMaxLineLength());
+    if (first != m_geometry.firstColumn)
         ScrollToChar(first);
 }
 
 void CTextView::EnsureVisibleCentred(TextPoint point)
 {
-    const int screenLines = std::max(GetScreenLines(), 1);
-    if (point.y < m_topLine || point.y > m_topLine + screenLines - 1)
-        ScrollToLine(std::clamp(point.y - screenLines / 2, 0, LineCount() - 1));
+    const int top = m_geometry.TopLineCentring(point.y, GetScreenLines(), LineCount());
+    if (top != m_geometry.topLine)
+        ScrollToLine(top);
     EnsureVisible(point);
 }
 
@@ -445,10 +430,10 @@ void CTextView::SyncSiblings(bool horizontal)
 void CTextView::FollowSibling(const CTextView& other, bool horizontal)
 {
     if (horizontal) {
-        if (other.m_firstColumn != m_firstColumn)
-            ScrollToChar(other.m_firstColumn);
-    } else if (other.m_topLine != m_topLine) {
-        ScrollToLine(other.m_topLine);
+        if (other.m_geometry.firstColumn != m_geometry.firstColumn)
+            ScrollToChar(other.m_geometry.firstColumn);
+    } else if (other.m_geometry.topLine != m_geometry.topLine) {
+        ScrollToLine(other.m_geometry.topLine);
     }
     UpdateCaret();
 }
@@ -530,16 +515,11 @@ void CTextView::SetShowLineNumbers(bool on)
 
 void CTextView::UpdateGutterWidth()
 {
-    int width = 0;
-    if (m_showLineNumbers) {
-        int digits = 2;
-        for (int count = LineCount(); count >= 100; count /= 10)
-            ++digits;
-        width = (digits + 1) * GetCharWidth();
-    }
-    if (width == m_gutterWidth)
+    const int width =
+        TextViewGeometry::GutterWidthFor(m_showLineNumbers, LineCount(), GetCharWidth());
+    if (width == m_geometry.gutterWidth)
         return;
-    m_gutterWidth = width;
+    m_geometry.gutterWidth = width;
     m_screenChars = -1;
     RecalcHorzScrollBar();
     UpdateCaret();
@@ -561,7 +541,8 @@ void CTextView::UpdateCaret()
     const bool wasShown = m_caretShown;
     const QRect old = m_caretRectShown;
     const TextPoint cursor = m_caret.cursor;
-    m_caretShown = m_focused && !m_dropCaretShown && ExpandedColumn(cursor) >= m_firstColumn;
+    m_caretShown = m_focused && !m_dropCaretShown
+        && ExpandedColumn(cursor) >= m_geometry.firstColumn;
     m_caretRectShown = m_caretShown ? CaretRect() : QRect();
     // The highlight and the line number follow the caret's line.
     if ((m_highlightCurrentLine || m_showLineNumbers) && cursor.y != m_highlightedLine) {
@@ -596,11 +577,12 @@ void CTextView::RecolourAll()
 void CTextView::InvalidateLines(int first, int last)
 {
     const int height = GetLineHeight();
-    const int top = std::max(0, (first - m_topLine) * height);
+    const int top = std::max(0, (first - m_geometry.topLine) * height);
     if (top >= viewport()->height())
         return;
-    const int bottom = last < 0 ? viewport()->height()
-                                : std::min(viewport()->height(), (last - m_topLine + 1) * height);
+    const int bottom = last < 0
+        ? viewport()->height()
+        : std::min(viewport()->height(), (last - m_geometry.topLine + 1) * height);
     if (bottom <= top)
         return;
     viewport()->update(QRect(0, top, viewport()->width(), bottom - top));

@@ -11,6 +11,7 @@
 #include "textengine/TextBufferListener.h"
 #include "textengine/TextPoint.h"
 #include "textengine/TextRenderer.h"
+#include "textengine/TextViewGeometry.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -35,7 +36,7 @@ class CTextView : public QAbstractScrollArea,
     Q_OBJECT
 
 public:
-    static constexpr int kMarginWidth = 20;
+    static constexpr int kMarginWidth = TextViewGeometry::kMarginWidth;
     static constexpr int kAutoScrollMs = 100;
 
     explicit CTextView(QWidget* parent = nullptr);
@@ -83,8 +84,8 @@ public:
     int IdealColumn() const { return m_caret.idealColumn; }
 
     // Scrolling and coordinates.
-    int TopLine() const { return m_topLine; }
-    int FirstColumn() const { return m_firstColumn; }
+    int TopLine() const { return m_geometry.topLine; }
+    int FirstColumn() const { return m_geometry.firstColumn; }
     void EnsureVisible(TextPoint point);
     // As EnsureVisible, but a line off screen comes to the middle rows, so
     // what was searched for is seen with the text around it.
@@ -93,8 +94,8 @@ public:
     void ScrollToChar(int column);
     // Where the line numbers end and the margin starts, and where the text
     // starts.
-    int MarginLeft() const { return m_gutterWidth; }
-    int TextLeft() const { return m_gutterWidth + kMarginWidth; }
+    int MarginLeft() const { return m_geometry.gutterWidth; }
+    int TextLeft() const { return m_geometry.TextLeft(); }
     QPoint TextToClient(TextPoint point) const;
     TextPoint ClientToText(QPoint pixel) const;
     // The character boundary nearest to pixel, where a click puts the caret.
@@ -230,8 +231,7 @@ private:
     CTextBuffer* m_buffer = nullptr;
     CaretModel m_caret;
     TextRenderer m_renderer{*this};
-    int m_topLine = 0;
-    int m_firstColumn = 0;
+    TextViewGeometry m_geometry;
     // While the start of a long line is coloured, the line as its colouring
     // sees it ends here.
     int m_colourPrefixLine = -1;
@@ -251,7 +251,6 @@ private:
     int m_tabSize = 4;
     bool m_showLineNumbers = false;
     bool m_highlightCurrentLine = false;
-    int m_gutterWidth = 0;
     // The caret's line as last drawn highlighted.
     int m_highlightedLine = -1;
     bool m_focused = false;

@@ -179,11 +179,11 @@ void CTextView::OnAutoScrollTimer()
     else if (pixel.y() >= height)
         lines = pixel.y() - height > lineHeight ? 3 : 1;
     if (lines != 0)
-        ScrollToLine(std::clamp(m_topLine + lines, 0, LineCount() - 1));
+        ScrollToLine(std::clamp(m_geometry.topLine + lines, 0, LineCount() - 1));
     if (pixel.x() < 0)
-        ScrollToChar(m_firstColumn - 1);
+        ScrollToChar(m_geometry.firstColumn - 1);
     else if (pixel.x() >= viewport()->width())
-        ScrollToChar(std::min(m_firstColumn + 1, std::max(GetMaxLineLength() - 1, 0)));
+        ScrollToChar(std::min(m_geometry.firstColumn + 1, std::max(GetMaxLineLength() - 1, 0)));
     ExtendMouseSelection(pixel);
 }
 

@@ -90,8 +90,8 @@ void CTextView::RegisterNavigationCommands()
             RunMove(command, id != command.id);
         });
     }
-    OnCommand(ID_EDIT_SCROLL_UP, [this] { ScrollToLine(m_topLine - 1); });
-    OnCommand(ID_EDIT_SCROLL_DOWN, [this] { ScrollToLine(m_topLine + 1); });
+    OnCommand(ID_EDIT_SCROLL_UP, [this] { ScrollToLine(m_geometry.topLine - 1); });
+    OnCommand(ID_EDIT_SCROLL_DOWN, [this] { ScrollToLine(m_geometry.topLine + 1); });
 
     RegisterBookmarkCommands();
 
@@ -166,7 +166,7 @@ void CTextView::RunMove(const MoveCommand& command, bool extend)
         args.idealColumn = m_caret.idealColumn;
     }
     if (command.pages != 0)
-        ScrollToLine(std::clamp(m_topLine + command.pages * args.pageLines, 0, LineCount() - 1));
+        ScrollToLine(std::clamp(m_geometry.topLine + command.pages * args.pageLines, 0, LineCount() - 1));
     ApplyMove(command.move(Text(), from, args), extend, command.vertical);
 }
 

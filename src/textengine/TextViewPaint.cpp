@@ -35,7 +35,7 @@ void CTextView::paintEvent(QPaintEvent* event)
 
 TextRenderer::Look CTextView::LookOf(int line) const
 {
-    return {m_firstColumn, m_tabSize, m_caret.Selected(),
+    return {m_geometry.firstColumn, m_tabSize, m_caret.Selected(),
             m_highlightCurrentLine && line == m_caret.cursor.y};
 }
 
@@ -49,14 +49,14 @@ void CTextView::DrawRows(QPainter& painter, const QRect& area)
     const int firstRow = std::max(0, area.top() / height);
     const int lastRow = area.bottom() / height;
     for (int row = firstRow; row <= lastRow; ++row) {
-        const int line = m_topLine + row;
+        const int line = m_geometry.topLine + row;
         const int y = row * height;
         const int shown = line < count ? line : -1;
-        if (m_gutterWidth > 0)
-            MarginPainter::DrawLineNumber(painter, QRect(0, y, m_gutterWidth, height), shown,
+        if (m_geometry.gutterWidth > 0)
+            MarginPainter::DrawLineNumber(painter, QRect(0, y, m_geometry.gutterWidth, height), shown,
                                           shown == m_caret.cursor.y, palette(),
                                           GetCharWidth() / 2);
-        MarginPainter::DrawBookmarkMargin(painter, QRect(m_gutterWidth, y, kMarginWidth, height),
+        MarginPainter::DrawBookmarkMargin(painter, QRect(m_geometry.gutterWidth, y, kMarginWidth, height),
                                           shown >= 0, shown >= 0 ? LineFlags(shown) : 0);
         m_renderer.DrawLine(painter, QRect(textLeft, y, width - textLeft, height), shown,
                             Line(shown), count, LookOf(shown));
