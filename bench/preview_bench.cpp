@@ -24,7 +24,7 @@
 #include "document/ChildFrame.h"
 #include "document/OrvaneDoc.h"
 #include "framework/View.h"
-#include "document/SplitterWnd.h"
+#include "textengine/SplitterWnd.h"
 #include "framework/CommandActions.h"
 #include "mainframe/MainFrame.h"
 #include "resources/commands.h"

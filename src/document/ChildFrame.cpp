@@ -2,7 +2,7 @@
 
 #include "document/DocumentServices.h"
 #include "document/OrvaneDoc.h"
-#include "document/SplitterWnd.h"
+#include "textengine/SplitterWnd.h"
 #include "document/ViewFactory.h"
 #include "framework/TabBar.h"
 #include "resources/commands.h"

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "document/SplitterWnd.h"
+#include "textengine/SplitterWnd.h"
 #include "document/ViewFactory.h"
 #include "resources/commands.h"
 #include "syntax/Colouring.h"

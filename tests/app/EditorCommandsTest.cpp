@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
 #include "ListClicks.h"
 
-#include "document/SplitterWnd.h"
+#include "textengine/SplitterWnd.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
 #include "framework/OutputSink.h"

@@ -2,7 +2,7 @@
 // calls and through the split boxes and dividers with real mouse events,
 // scrolling siblings and the active pane.
 
-#include "document/SplitterWnd.h"
+#include "textengine/SplitterWnd.h"
 #include "textengine/TextBuffer.h"
 #include "textengine/TextView.h"
 #include "Settle.h"

@@ -1,4 +1,4 @@
-#include "document/SplitterWnd.h"
+#include "textengine/SplitterWnd.h"
 
 #include "textengine/TextView.h"
 
