@@ -124,10 +124,7 @@ void CEditorPage::OnColourAccepted(const QColor& color)
     if (selected.isEmpty())
         return;
     const int slot = selected.first()->data(kSlotRole).toInt();
-    // Stored with red high.
-    const std::int32_t value = color.isValid()
-        ? std::int32_t((color.red() << 16) | (color.green() << 8) | color.blue())
-        : AutomaticColor;
+    const std::int32_t value = color.isValid() ? StoredFromColour(color) : AutomaticColor;
     SetStyleColor(slot, value, &m_working);
     m_ui->colourList->viewport()->update();
 }

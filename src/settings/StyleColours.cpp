@@ -83,3 +83,8 @@ std::int32_t RefFromColour(const QColor& colour)
 {
     return Rgb(colour.red(), colour.green(), colour.blue());
 }
+
+std::int32_t StoredFromColour(const QColor& colour)
+{
+    return Rgb(colour.blue(), colour.green(), colour.red());
+}

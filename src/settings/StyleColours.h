@@ -21,3 +21,5 @@ std::int32_t AutomaticStyleColour(int index);
 // Between the drawing order and QColor.
 QColor ColourFromRef(std::int32_t colourRef);
 std::int32_t RefFromColour(const QColor& colour);
+// A colour in the stored form of a slot (red high).
+std::int32_t StoredFromColour(const QColor& colour);

@@ -102,7 +102,7 @@ std::optional<XmlEntitySizes> XmlEntitySizes::Of(const _xmlDoc* doc)
 
 std::uint64_t XmlEntitySizes::Size(std::string_view name) const
 {
-    const auto found = m_sizes.find(std::string(name));
+    const auto found = m_sizes.find(name);
     return found == m_sizes.end() ? 0 : found->second;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,16 @@ public:
     std::size_t LongestName() const { return m_longestName; }
 
 private:
-    std::unordered_map<std::string, std::uint64_t> m_sizes;
+    // Looked up by the scanner's view of a name, without a copy of it.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const
+        {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> m_sizes;
     std::size_t m_longestName = 0;
 };
 

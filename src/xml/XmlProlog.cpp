@@ -18,6 +18,7 @@ struct PrologReading
     XmlProlog prolog;
     xmlParserCtxtPtr ctxt = nullptr;
     XmlJobErrors* aside = nullptr;  // where an entity loader's errors go
+    bool sizeEntities = false;
     bool rootReached = false;
     int errors = 0;
     // No error before the root element: the DTD, if any, was read whole.
@@ -54,7 +55,7 @@ void OnExternalSubset(void* context, const xmlChar* name, const xmlChar* publicI
 {
     xmlSAX2ExternalSubset(context, name, publicId, systemId);
     PrologReading& reading = ReadingOf(context);
-    if (reading.Clean())
+    if (reading.sizeEntities && reading.Clean())
         reading.prolog.entities = XmlEntitySizes::Of(reading.ctxt->myDoc);
 }
 
@@ -113,7 +114,7 @@ void OnRootElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     xmlStopParser(reading->ctxt);
 }
 
-PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
+PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url, bool sizeEntities)
 {
     // libxml2's own tree handlers keep the DTD, whose entities are sized.
     xmlSAXHandler sax;
@@ -125,6 +126,7 @@ PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
     sax.startElementNs = &OnRootElement;
     sax.serror = &OnError;
     PrologReading reading;
+    reading.sizeEntities = sizeEntities;
     xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&sax, nullptr, &XmlFeed::Read, nullptr, &feed,
                                                   XML_CHAR_ENCODING_NONE);
     if (!ctxt)
@@ -134,12 +136,14 @@ PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
     // The full check meets every error found here again, with its place.
     XmlJobErrors aside;
     reading.aside = &aside;
-    xmlCtxtUseOptions(ctxt, OptionsFor(feed, kBaseParseOptions | XML_PARSE_DTDLOAD));
+    // Only sizing the entities needs the external DTD.
+    xmlCtxtUseOptions(ctxt,
+                      OptionsFor(feed, kBaseParseOptions | (sizeEntities ? XML_PARSE_DTDLOAD : 0)));
     if (!url.isEmpty() && ctxt->input && !ctxt->input->filename)
         ctxt->input->filename = reinterpret_cast<char*>(xmlStrdup(
             reinterpret_cast<const xmlChar*>(url.constData())));
     xmlParseDocument(ctxt);
-    if (!reading.prolog.doctype && reading.Clean())
+    if (sizeEntities && !reading.prolog.doctype && reading.Clean())
         reading.prolog.entities = XmlEntitySizes();
     FreeSaxParser(ctxt);
     reading.aside = nullptr;
@@ -148,9 +152,9 @@ PrologReading ReadOnce(XmlFeed& feed, const QByteArray& url)
 
 }  // namespace
 
-XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url)
+XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url, bool sizeEntities)
 {
-    PrologReading reading = ReadOnce(feed, url);
+    PrologReading reading = ReadOnce(feed, url, sizeEntities);
     // A root start tag past libxml2's limits is read again without them,
     // now that the DTD is known to be sound and its entities bounded.
     if (!reading.rootReached && reading.prolog.entities && !feed.limitsLifted
@@ -159,7 +163,7 @@ XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url)
         feed.source.Guard(*reading.prolog.entities);
         if (feed.source.Rewind()) {
             const std::optional<XmlEntitySizes> sized = reading.prolog.entities;
-            reading = ReadOnce(feed, url);
+            reading = ReadOnce(feed, url, true);
             reading.prolog.entities = sized;
         }
     }

@@ -28,13 +28,14 @@ struct XmlProlog
     bool externalSubset = false;
     QList<XmlSchemaRef> schemas;
     int rootLine = 0;  // the line that ends the root's start tag
-    // The DTD's general entities, sized, when all of them could be and the
-    // prolog read without an error: only then may libxml2's limits be
-    // lifted. Empty without a DOCTYPE.
+    // The DTD's general entities, sized, when asked for, all of them could
+    // be and the prolog read without an error: only then may libxml2's
+    // limits be lifted. Empty without a DOCTYPE.
     std::optional<XmlEntitySizes> entities;
 };
 
 // Errors found on the way are left to the full check, which meets them too.
-// A root start tag past libxml2's limits is read again with them lifted on
-// the feed (and its source guarded), when the entities allow it.
-XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url);
+// With sizeEntities the external DTD is read too and the entities sized,
+// and a root start tag past libxml2's limits is read again with them lifted
+// on the feed (and its source guarded), when the entities allow it.
+XmlProlog ReadXmlProlog(XmlFeed& feed, const QByteArray& url, bool sizeEntities);

@@ -21,7 +21,7 @@ bool XmlNamesGrammar(std::string_view text, const QString& basePath)
     EnsureXmlLibrary();
     MemoryTextSource source(text);
     XmlFeed feed{source, nullptr};
-    const XmlProlog prolog = ReadXmlProlog(feed, PathToXmlUrl(basePath));
+    const XmlProlog prolog = ReadXmlProlog(feed, PathToXmlUrl(basePath), false);
     return prolog.doctype || !prolog.schemas.isEmpty();
 }
 
@@ -43,8 +43,9 @@ XmlValidationResult ValidateXmlSource(XmlTextSource& source, const QString& base
     if (!source.Rewind())
         feed.readFailed = true;
     const bool markAgrees = !feed.readFailed && CheckByteOrderMark(feed, url);
-    const XmlProlog prolog = markAgrees ? ReadXmlProlog(feed, url) : XmlProlog();
-    if (prolog.entities) {
+    const XmlProlog prolog = markAgrees ? ReadXmlProlog(feed, url, true) : XmlProlog();
+    // The prolog guarded the source already when it read the root again.
+    if (prolog.entities && !feed.limitsLifted) {
         feed.limitsLifted = true;
         source.Guard(*prolog.entities);
     }
